@@ -1,0 +1,231 @@
+// A blind player's quiz: the Orca screen reader watches the game (run
+// through with_orca.sh) while the player plays by keyboard, with real X input
+// from xdotool. What Orca speaks is read from its debug log; each check waits
+// for Orca, at its own pace, with a limit of many seconds. The quiz is played
+// three times, so that a dropped announcement cannot pass by luck.
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "tests/display/wait_for.h"
+#include "tests/screens/screen_fixture.h"
+
+namespace tavrix::screens::testing {
+namespace {
+
+// A safety net: on a busy machine Orca falls behind by tens of seconds.
+constexpr int kOrcaMs = 90000;
+
+void XDo(const QStringList& args) {
+  const int status = QProcess::execute(QStringLiteral("xdotool"), args);
+  EXPECT_EQ(status, 0) << "xdotool " << args.join(' ').toStdString();
+}
+void PressKey(const QString& keys) { XDo({"key", "--clearmodifiers", keys}); }
+void TypeText(const QString& text) { XDo({"type", "--delay", "60", text}); }
+void Click(const QWidget* w) {
+  const QPoint p = w->mapToGlobal(w->rect().center());
+  XDo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
+  XDo({"click", "1"});
+}
+
+// What Orca has spoken so far, one utterance a line, and how far the test
+// has heard it.
+class OrcaLog {
+ public:
+  OrcaLog() : path_(qEnvironmentVariable("ORCA_DEBUG_LOG")) {}
+  bool Available() const { return !path_.isEmpty() && QFile::exists(path_); }
+
+  QStringList Spoken() {
+    QFile f(path_);
+    if (f.open(QIODevice::ReadOnly)) {
+      f.seek(read_);
+      const QByteArray more = f.readAll();
+      const qsizetype end = more.lastIndexOf('\n') + 1;  // whole lines only
+      read_ += end;
+      static const QRegularExpression kSpeech(QStringLiteral("SPEECH OUTPUT: '(.*)'\\s*\\{"));
+      for (const QString& line : QString::fromUtf8(more.left(end)).split('\n')) {
+        const auto m = kSpeech.match(line);
+        if (m.hasMatch()) spoken_ << m.captured(1);
+      }
+    }
+    return spoken_;
+  }
+  // Waits until Orca speaks an utterance after the last one heard that
+  // matches; hears up to it. Events are processed meanwhile: Orca asks the
+  // game what it needs to know.
+  bool Hear(const QRegularExpression& re, int ms = kOrcaMs) {
+    qsizetype found = -1;
+    WaitFor(
+        [&] {
+          const QStringList s = Spoken();
+          for (qsizetype i = heard_; i < s.size(); ++i)
+            if (re.match(s[i]).hasMatch()) {
+              found = i;
+              return true;
+            }
+          return false;
+        },
+        ms);
+    if (found >= 0) heard_ = found + 1;
+    return found >= 0;
+  }
+  bool Hear(const QString& text, int ms = kOrcaMs) {
+    return Hear(QRegularExpression(QRegularExpression::escape(text)), ms);
+  }
+  // Hears all that has been spoken.
+  void Skip() { heard_ = Spoken().size(); }
+  // The utterances not yet heard, or the last few: for failure messages.
+  std::string Recent() {
+    const QStringList s = Spoken();
+    return s.mid(std::max<qsizetype>(0, std::min(heard_, s.size() - 12))).join(QStringLiteral(" | ")).toStdString();
+  }
+
+ private:
+  QString path_;
+  qint64 read_ = 0;
+  QStringList spoken_;
+  qsizetype heard_ = 0;
+};
+
+// A number as a whole word: not a part of a longer one.
+QRegularExpression Whole(const QString& number) {
+  return QRegularExpression(QStringLiteral("(^|[^0-9])%1($|[^0-9])").arg(number));
+}
+
+// The way a question should be said: "43 times 36".
+QString SpokenQuestion(const QString& a, const QString& op, const QString& b) {
+  static const QMap<QString, QString> kWords{{"+", "plus"}, {"-", "minus"}, {"x", "times"}, {"/", "divided by"}};
+  return a + ' ' + kWords.value(op, op) + ' ' + b;
+}
+
+class OrcaTest : public GameTest {
+ protected:
+  void SetUp() override {
+    if (!orca_.Available()) GTEST_SKIP() << "no Orca log: run through with_orca.sh";
+    StartGame(/*real=*/true);
+    ASSERT_TRUE(WaitFor([&] { return start()->isActiveWindow(); }, kOrcaMs));
+  }
+
+  QString Question(int row) {
+    const auto k = static_cast<std::size_t>(row - 1);
+    const MathControls& c = Controls(math());
+    return SpokenQuestion(c.lblNum1[k]->text().trimmed(), c.lblOpcode[k]->text().trimmed(), c.lblNum2[k]->text().trimmed());
+  }
+  // The open message box, once it is active, or null.
+  QMessageBox* ActiveBox() {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box != nullptr && box->isVisible() && box->isActiveWindow() ? box : nullptr;
+  }
+  // Answers the next message box from inside its own loop, once Orca has
+  // read it: first runs before (what must be said before the box), then
+  // waits for Orca to say text, then clicks button. Returns once the box has
+  // closed.
+  void AnswerBox(const QString& text, QMessageBox::StandardButton button, const std::function<void()>& before = {}) {
+    bool done = false, running = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QMessageBox* box = ActiveBox();
+      if (done || running || box == nullptr) return;
+      running = true;
+      if (before) before();
+      EXPECT_TRUE(orca_.Hear(text)) << "not said: " << text.toStdString() << "; said: " << orca_.Recent();
+      if (QMessageBox* b = ActiveBox()) Click(b->button(button));
+      done = true;
+    });
+    poll.start(100);
+    EXPECT_TRUE(WaitFor([&] { return done && ActiveBox() == nullptr; }, 4 * kOrcaMs)) << "no box: " << text.toStdString();
+  }
+  // Types an answer into the focus row and enters it.
+  void Enter(const QString& answer) {
+    TypeText(answer);
+    ASSERT_TRUE(WaitFor([&] { return box(focusRow())->text() == answer; }, kOrcaMs));
+    PressKey(QStringLiteral("Return"));
+  }
+
+  OrcaLog orca_;
+};
+
+TEST_F(OrcaTest, APlayerHearsAWholeQuiz) {
+  for (int run = 1; run <= 3; ++run) {
+    SCOPED_TRACE(::testing::Message() << "run " << run);
+    if (run == 1) {  // two-digit numbers: answers of up to four digits
+      Controls(start()).optLevel[1]->click();  // the choice itself is not under test here
+      ASSERT_TRUE(Controls(start()).optLevel[1]->isChecked());
+      Click(Controls(start()).cmdPlay);
+    }
+    ASSERT_TRUE(WaitFor([&] { return math() != nullptr && math()->isActiveWindow() && focusRow() != 0; }, kOrcaMs));
+    for (int done = 0; done < kRowCount; ++done) {
+      const int row = focusRow();
+      ASSERT_NE(row, 0);
+      SCOPED_TRACE(::testing::Message() << "row " << row);
+      EXPECT_TRUE(orca_.Hear(Question(row))) << "question not said: " << Question(row).toStdString() << "; said: " << orca_.Recent();
+      const QString right = Right(row);
+      if (done == 1) {  // one wrong answer, then the right one
+        Enter(Wrong(row));
+        AnswerBox(Q(kTryAgain), QMessageBox::Ok);
+        // Back in the box, Orca reads the wrong answer, whole and selected.
+        EXPECT_TRUE(orca_.Hear(Whole(Wrong(row)))) << "wrong answer not read whole: " << orca_.Recent();
+      }
+      if (done == 2) {  // three wrong answers: the right one is revealed
+        for (int t = 1; t <= 2; ++t) {
+          Enter(Wrong(row));
+          AnswerBox(Q(kTryAgain), QMessageBox::Ok);
+        }
+        Enter(Wrong(row));
+        AnswerBox(Q(kSorry) + right, QMessageBox::Ok);
+        EXPECT_TRUE(orca_.Hear(Q(kAnswerIs) + right)) << "reveal not said: " << orca_.Recent();
+      } else if (done < kRowCount - 1) {
+        Enter(right);
+        EXPECT_TRUE(orca_.Hear(QStringLiteral("Bingo!"))) << "Bingo! not said: " << orca_.Recent();
+      }
+      if (done == kRowCount - 1) break;
+      ASSERT_TRUE(WaitFor([&] { return focusRow() != row && QApplication::activeModalWidget() == nullptr; }, kOrcaMs));
+      if (done == 3) {
+        // Back to a finished row and on again: it is read with its result.
+        const int next = focusRow();
+        PressKey(QStringLiteral("shift+Tab"));
+        ASSERT_TRUE(WaitFor([&] { return focusRow() == row; }, kOrcaMs));
+        EXPECT_TRUE(orca_.Hear(Whole(right))) << "finished row's answer not read whole: " << orca_.Recent();
+        EXPECT_TRUE(orca_.Hear(QStringLiteral("Bingo!"), kOrcaMs / 4)) << "finished row's result not read: " << orca_.Recent();
+        PressKey(QStringLiteral("Tab"));
+        ASSERT_TRUE(WaitFor([&] { return focusRow() == next; }, kOrcaMs));
+      }
+    }
+    // The last row: "Bingo!", then the score with its comment, before the
+    // play-again question.
+    Enter(Right(focusRow()));
+    QString score;
+    auto hearScore = [&] {
+      EXPECT_TRUE(orca_.Hear(QStringLiteral("Bingo!"))) << "Bingo! not said: " << orca_.Recent();
+      score = Controls(math()).lblComment->text();
+      EXPECT_TRUE(Controls(math()).lblComment->isVisible());
+      EXPECT_TRUE(orca_.Hear(score)) << "score not said: " << score.toStdString() << "; said: " << orca_.Recent();
+    };
+    if (run < 3) {
+      AnswerBox(Q(kPlayAgain), QMessageBox::Yes, hearScore);
+      continue;
+    }
+
+    AnswerBox(Q(kPlayAgain), QMessageBox::No, hearScore);
+    // What is left is told: the menus.
+    EXPECT_TRUE(orca_.Hear(QRegularExpression(QStringLiteral("menu"), QRegularExpression::CaseInsensitiveOption)))
+        << "nothing said of the menus: " << orca_.Recent();
+    // The menus open from the keyboard and stay open.
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(WaitFor([&] { return math()->isActiveWindow(); }, kOrcaMs));
+      PressKey(QStringLiteral("alt+a"));
+      ASSERT_TRUE(WaitFor([&] { return Controls(math()).mmuAbout->isVisible(); }, kOrcaMs));
+      orca_.Skip();
+      EXPECT_TRUE(orca_.Hear(QStringLiteral("About Tavrix")));  // the item, read once the menu is open
+      PressKey(QStringLiteral("Return"));
+      ASSERT_TRUE(WaitFor([&] { return about() != nullptr && about()->isActiveWindow(); }, kOrcaMs))
+          << "the About menu closed before its item was chosen";
+      Click(Controls(about()).cmdClose);
+      ASSERT_TRUE(WaitFor([&] { return !about()->isVisible(); }, kOrcaMs));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tavrix::screens::testing
