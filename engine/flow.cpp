@@ -27,9 +27,9 @@ void ScreenFlow::ShowScreen(Screen s) {
   if (State(s) == ScreenState::NotCreated) Create(s);
   StateOf(s) = ScreenState::Shown;
   layer_.Show(s);
-  // Shown in answer to the player: active from now on, whether or not the
-  // desktop says so (a compositor may hold back a new window's activation).
-  events_.Post(DeferredEvents::Event::Activated(s));
+  // Play and Close: the quiz screen's activation, once they have returned,
+  // whatever the desktop then does.
+  if (s == Screen::Quiz) events_.Post(DeferredEvents::Event::Activated(s));
 }
 
 void ScreenFlow::HideScreen(Screen s) {
@@ -69,38 +69,44 @@ void ScreenFlow::WriteResumeFlag(const std::string& flag) {
 }
 
 void ScreenFlow::Activated(Screen s, bool byDesktop) {
+  // The quiz screen given the focus back by a message box, whatever came
+  // between (Exit Game hid it, Close showed it again) is no activation.
+  if (byDesktop && std::exchange(boxReturn_, false) && s == Screen::Quiz) return;
   // A window that is not shown (the window manager may still activate a
   // window that was just hidden) is not activated.
   if (State(s) != ScreenState::Shown) return;
   if (!byDesktop) {
-    const std::optional<Screen> before = active_;
-    BecomeActive(s);
+    const bool moved = active_ != s;
+    BecomeActive(s, true);
     wait_.reset();
-    if (before != s) wait_ = Wait{s, before, std::nullopt};
-  } else if (!wait_ || s == wait_->before) {
-    wait_.reset();
+    if (moved) wait_ = Wait{};
+  } else if (!wait_) {
     BecomeActive(s);
-  } else if (s == wait_->shown) {
+  } else if (s == Screen::Quiz) {
     wait_.reset();
   } else {
     wait_->held = s;
   }
 }
 
-void ScreenFlow::EndWait(std::optional<Screen> at) {
-  if (!wait_) return;
-  wait_.reset();
-  if (at && State(*at) == ScreenState::Shown) active_ = at;
-}
-
 void ScreenFlow::PlayerInput(Screen s) {
   // Keys and clicks in a message box are not in a screen.
-  if (events_.BoxOpen() || State(s) != ScreenState::Shown) return;
-  EndWait(s);
+  if (events_.BoxOpen()) return;
+  // The desktop reported the return from a box before anything the player
+  // does next, or never will.
+  boxReturn_ = false;
+  if (State(s) != ScreenState::Shown) return;
+  const auto running = RunningHandler();
+  if (wait_) {
+    wait_.reset();
+    active_ = s;
+  } else {
+    BecomeActive(s);
+  }
 }
 
-void ScreenFlow::BecomeActive(Screen s) {
-  const bool activation = s == Screen::Quiz && active_ != Screen::Quiz;
+void ScreenFlow::BecomeActive(Screen s, bool force) {
+  const bool activation = s == Screen::Quiz && (force || active_ != Screen::Quiz);
   active_ = s;
   if (!activation) return;
   quiz_->Form_Activate();
@@ -123,8 +129,12 @@ void ScreenFlow::Deliver(const DeferredEvents::Event& e) {
 void ScreenFlow::ClosedFromFrame(Screen s) {
   if (State(s) == ScreenState::NotCreated) return;
   // A close is the player's (or the desktop's on the player's behalf): the
-  // desktop is no longer on its way to a screen the program showed.
-  if (wait_) EndWait(wait_->held);
+  // desktop is no longer on its way to the quiz screen that Play or Close
+  // showed, and the screen it reported last is the active one.
+  if (wait_) {
+    if (wait_->held) active_ = wait_->held;
+    wait_.reset();
+  }
   StateOf(s) = ScreenState::NotCreated;
   if (active_ == s) active_.reset();
   switch (s) {
@@ -137,12 +147,10 @@ void ScreenFlow::ClosedFromFrame(Screen s) {
   // A program whose screens are all hidden could never be reached again.
   const bool anyShown = State(Screen::Start) == ScreenState::Shown || State(Screen::Quiz) == ScreenState::Shown ||
                         State(Screen::About) == ScreenState::Shown;
-  if (!anyShown) {
-    layer_.Quit();
-    return;
-  }
-  // Closing the about screen hands the activation to a shown quiz screen.
-  if (s == Screen::About && State(Screen::Quiz) == ScreenState::Shown) ShowScreen(Screen::Quiz);
+  if (!anyShown) layer_.Quit();
+  // Where the focus goes now is the desktop's to say: closing the active
+  // about screen hands it to the quiz screen on most desktops, and its
+  // report is then the activation.
 }
 
 }  // namespace tavrix

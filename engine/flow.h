@@ -43,12 +43,26 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   // outside are delivered the same way.
   [[nodiscard]] DeferredEvents::Scope RunningHandler() { return DeferredEvents::Scope(events_); }
   // A modal message box is open: what the desktop reports meanwhile is the
-  // box's doing, and is dropped.
-  [[nodiscard]] DeferredEvents::BoxScope OpenBox() { return DeferredEvents::BoxScope(events_); }
+  // box's doing, and is dropped. When it closes, the desktop hands the focus
+  // back to the quiz screen; its next report, if it is of the quiz screen, is
+  // that return, however late it comes.
+  class BoxOpen {
+   public:
+    explicit BoxOpen(ScreenFlow& flow) : flow_(flow), box_(flow.events_) {}
+    ~BoxOpen() { flow_.boxReturn_ = true; }
+    BoxOpen(const BoxOpen&) = delete;
+    BoxOpen& operator=(const BoxOpen&) = delete;
+
+   private:
+    ScreenFlow& flow_;
+    DeferredEvents::BoxScope box_;
+  };
+  [[nodiscard]] BoxOpen OpenBox() { return BoxOpen(*this); }
   const DeferredEvents& events() const { return events_; }
 
   // What the window layer reports, delivered after the running handler:
-  // the desktop made the screen's window active;
+  // the desktop made the screen's window active (shown or not: a report of
+  // a hidden screen activates nothing, but may be the return from a box);
   void DesktopActivated(Screen s) { events_.Notice(DeferredEvents::Event::Activated(s)); }
   // the screen was closed from outside (its frame, a taskbar, its window
   // destroyed);
@@ -78,8 +92,9 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   // A close from outside, handled now.
   void ClosedFromFrame(Screen s);
 
-  // The player pressed a key or a button in the screen's window. Changes no
-  // record: it only tells the flow where the player is (see active_).
+  // The player pressed a key or a button in the screen's window, before it
+  // is handled: it tells the flow where the player is (see active_), and is
+  // the quiz screen's activation when the player has moved there unreported.
   void PlayerInput(Screen s);
 
  private:
@@ -88,14 +103,12 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   void Create(Screen s);
   void ShowScreen(Screen s);
   void HideScreen(Screen s);
-  // A screen became the active window: shown by the program, or reported by
-  // the desktop (byDesktop).
+  // Play or Close showed the quiz screen (byDesktop false), or the desktop
+  // reported a screen active.
   void Activated(Screen s, bool byDesktop);
-  // The wait after a showing is over; at, where known, is the active screen.
-  void EndWait(std::optional<Screen> at);
   // The screen is active now: the quiz screen's activation when another
-  // screen was active before it, or none.
-  void BecomeActive(Screen s);
+  // screen was active before it (or always, with force), or none.
+  void BecomeActive(Screen s, bool force = false);
 
   // QuizHost
   std::int16_t ReadDigital() override;
@@ -112,47 +125,47 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   ScreenState states_[3] = {ScreenState::NotCreated, ScreenState::NotCreated, ScreenState::NotCreated};
   std::optional<Quiz> quiz_;
   std::optional<std::string> txtGiveup_;
-  // Which screen is active, and so when the quiz screen is activated: each
-  // time it becomes the active screen after another screen was, or after it
-  // was hidden or not yet shown (hiding or discarding the active screen
-  // leaves none active).
+  // Which screen is active, and so when the quiz screen is activated: when
+  // Play or the about screen's Close shows it, and each time it becomes the
+  // active window after another screen was (hiding or discarding the quiz
+  // screen leaves none active).
   //
-  // The program's own showing makes the shown screen active at once: a
-  // desktop may hold back a new window's activation, or never report a
-  // window it did not activate, and a screen that was active already needs
-  // no report. Then the program waits for the desktop (wait_):
-  // - where the showing hid the active screen (Play, Close), the desktop may
-  //   pass the focus through another of the program's windows on its way to
-  //   the shown one. What it reports meanwhile is held back, not taken;
-  // - the desktop reporting the shown screen ends the wait: that showing was
-  //   its one activation;
-  // - the desktop reporting the screen that was active before the showing
-  //   ends it too: the player went back there (or the desktop never left it),
-  //   as it never passes the focus through the window it is leaving;
-  // - a key or button the player presses ends it, as the desktop is done
-  //   passing the focus on before the player does anything: the screen the
-  //   player acts in is the active one (a desktop that kept another window
-  //   active, with focus-stealing prevention, leaves the player there);
-  // - a screen closed from outside ends it, with the last report held back,
-  //   if any, as the active screen.
-  // Outside a wait, a report is the player's move (a click, a taskbar) or a
-  // return (after a message box, from another application): the reported
-  // screen becomes active. A showing of the active screen starts no wait.
-  // Where the desktop reports too little, its focus moves cannot be told
-  // from the player's: a desktop that kept another screen active after the
-  // program showed the quiz, and whose first report after it is the quiz (a
-  // taskbar click), looks like one that passed the focus through; one that
-  // kept the quiz active after the program showed the about screen, and
-  // reports the quiz again on a return from another application with no key
-  // or click in the game since, looks like the player's click back.
+  // What tells the flow where the player is, most sure first:
+  // - a key or button the player presses in a screen: the screen is active.
+  //   The first press in the quiz screen after another screen was active is
+  //   the move to it, when the desktop has not reported it (yet);
+  // - the desktop's report of a screen it made active: the player's click or
+  //   a taskbar, a return from a message box or another application (the
+  //   quiz screen active again with no other screen in between is no
+  //   activation), or the focus handed on when the active screen went away;
+  // - the program's own showing. Play and Close are activations whatever the
+  //   desktop does, and make the quiz screen the active one. The about and
+  //   start screens are not taken as active until the desktop or the player
+  //   says so: a desktop may refuse a new window the focus (focus-stealing
+  //   prevention, a compositor without an activation token) and leave the
+  //   player typing in the quiz screen, whose later report (a return from
+  //   another application) is no activation.
+  //
+  // After Play or Close showed the quiz screen in place of the active screen,
+  // the desktop may pass the focus through another window of the program on
+  // its way, and report it: its reports are held back (wait_) until it
+  // reports the quiz screen, the player presses a key or button in a screen,
+  // or a screen is closed from outside (the last report held back is then
+  // taken). Held-back reports never activate the quiz: where the desktop
+  // refused the quiz the focus and the player went back to it from another
+  // screen with nothing pressed there, the reports look like the focus passed
+  // on, and the player's rows are kept.
+  //
+  // A close from outside (frame, taskbar, destroyed window) moves no screen:
+  // when the active screen goes, the desktop hands the focus on and reports
+  // where; from the about screen to the quiz, that is an activation.
   struct Wait {
-    Screen shown;                  // shown by the program, not yet reported by the desktop
-    std::optional<Screen> before;  // the screen active before the showing
-    std::optional<Screen> held;    // the desktop's last report of another screen since
+    std::optional<Screen> held;  // the desktop's last report of another screen since the showing
   };
   std::optional<Screen> active_;
   std::optional<Wait> wait_;
-  bool quizNew_ = false;  // created and not activated yet
+  bool boxReturn_ = false;  // a message box closed; the desktop's next report may be its return
+  bool quizNew_ = false;    // created and not activated yet
   DeferredEvents events_{*this};
 };
 

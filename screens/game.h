@@ -62,7 +62,10 @@ class Game final : private GameHost {
   const Quiz* CurrentQuiz() const override { return flow_.quiz(); }
   bool HandlerRunning() const override { return flow_.events().HandlerRunning(); }
   void RunFlow(const std::function<void(ScreenFlow&)>& handler) override;
-  void PlayerInput(Screen s) override { flow_.PlayerInput(s); }
+  // May be the quiz screen's activation: the windows then show its rows.
+  void PlayerInput(Screen s) override {
+    Run([&] { flow_.PlayerInput(s); });
+  }
   void FocusTakenFrom(std::int16_t row) override;
 
   QuizScreen quizScreen_;

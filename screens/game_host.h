@@ -28,7 +28,8 @@ class GameHost {
   virtual void Refresh() = 0;
 
   // The player pressed a key or a button in the screen's window. Told at
-  // once, before the key or click is handled, and running no handler.
+  // once, before the key or click is handled; the first press in the quiz
+  // screen after another screen was active is its activation.
   virtual void PlayerInput(Screen s) = 0;
   // The player moved the focus away from row's answer box: its completion
   // check runs once the toolkit has finished moving the focus.

@@ -53,9 +53,8 @@ void QtWindowLayer::ShowLevel(std::int16_t level) {
 }
 
 void QtWindowLayer::Watch(ScreenWindow* w, Screen s) {
-  connect(w, &ScreenWindow::activated, this, [this, s] {
-    if (host_.State(s) == ScreenState::Shown) host_.RunFlow([s](ScreenFlow& f) { f.DesktopActivated(s); });
-  });
+  connect(w, &ScreenWindow::activated, this,
+          [this, s] { host_.RunFlow([s](ScreenFlow& f) { f.DesktopActivated(s); }); });
   connect(w, &ScreenWindow::closedFromFrame, this,
           [this, s] { host_.RunFlow([s](ScreenFlow& f) { f.ClosedFromOutside(s); }); });
 }

@@ -5,9 +5,8 @@
 // A window's activation by the desktop is passed on as a notice to the
 // flow's deferred-event queue, which delivers it after any handler that is
 // running; the flow tells an activation of the quiz screen from a return
-// after a message box. Notices of a window that the flow holds hidden are
-// not passed on. So is each key or button the player presses in a window:
-// it tells the flow that the desktop has stopped moving the focus about.
+// after a message box. So is each key or button the player presses in a
+// window: it tells the flow where the player is.
 #pragma once
 
 #include <QObject>

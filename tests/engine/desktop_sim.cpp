@@ -25,8 +25,13 @@ std::vector<DesktopPolicy> DesktopPolicies() {
       {R::Now, "now"}, {R::Late, "late"}, {R::Merged, "merged"}, {R::LateMerged, "late-merged"}};
   for (const auto& [r, rname] : reports) {
     for (const auto& [h, hname] : {std::pair{H::Previous, "previous"}, std::pair{H::Top, "top"}}) {
-      for (const bool refuses : {false, true}) {
-        all.push_back({std::string(rname) + "/" + hname + (refuses ? "/refuses-new" : ""), r, h, refuses});
+      for (unsigned refuses = 0; refuses < 8; ++refuses) {
+        std::string name = std::string(rname) + "/" + hname;
+        if (refuses != 0) name += "/refuses";
+        for (const Screen s : {Screen::Start, Screen::Quiz, Screen::About}) {
+          if ((refuses >> static_cast<int>(s)) & 1u) name += std::string("-") + ScreenName(s);
+        }
+        all.push_back({name, r, h, refuses});
       }
     }
   }
@@ -35,6 +40,7 @@ std::vector<DesktopPolicy> DesktopPolicies() {
 }
 
 std::string PlayerAction::Name() const {
+  if (desktop) return PlayerAction(kind, on).Name() + "[" + desktop->name + "]";
   switch (kind) {
     case Kind::Play: return "play";
     case Kind::About: return "about";
@@ -84,7 +90,8 @@ void SimDesktop::Layer::Show(Screen s) {
   const Win w = WinOf(s);
   const bool mapping = !d_.mapped_[w];
   d_.Map(w);
-  const bool honoured = !(d_.policy_.Managed() && d_.policy_.refusesNewWindows && mapping);
+  const bool launch = std::strcmp(d_.handler_ ? d_.handler_ : "", "start") == 0;
+  const bool honoured = !(d_.policy_.Managed() && d_.policy_.Refuses(s) && mapping && !launch);
   if (s == Screen::About && !d_.refFlag_) d_.refFlag_ = "0";
   if (s == Screen::Quiz && d_.ShowingQuiz()) {
     // Play and Close: the program makes the quiz screen the active window,
@@ -159,9 +166,19 @@ void SimDesktop::Focus(Win w) {
   recent_.push_back(w);
   if (real_ == w) return;
   real_ = w;
-  // What the program's own steps set off may be reported late; what the
-  // player does at the desktop arrives in order with whatever follows it.
-  if (const std::optional<Screen> s = ScreenOf(w)) (inCall_ ? fresh_ : held_).push_back(*s);
+  if (const std::optional<Screen> s = ScreenOf(w)) {
+    // What one step of the program sets off (a window hidden, another shown)
+    // may be reported late, and merged into its last report; what the player
+    // does at the desktop arrives in order with whatever follows it.
+    if (!inCall_) {
+      held_.push_back(*s);
+    } else {
+      if (policy_.reports == DesktopPolicy::Reports::Merged || policy_.reports == DesktopPolicy::Reports::LateMerged) {
+        fresh_.clear();
+      }
+      fresh_.push_back(*s);
+    }
+  }
   ReferenceSees(w);
 }
 
@@ -186,13 +203,9 @@ void SimDesktop::HandOff() {
 // ---- Reports ----
 
 void SimDesktop::Deliver(std::vector<Screen>& reports) {
-  const bool merged =
-      policy_.reports == DesktopPolicy::Reports::Merged || policy_.reports == DesktopPolicy::Reports::LateMerged;
-  if (merged && reports.size() > 1) reports.erase(reports.begin(), reports.end() - 1);
   const std::vector<Screen> now = std::exchange(reports, {});
   for (const Screen s : now) {
-    // The window layer passes on reports of shown screens only.
-    if (flow_.State(s) != ScreenState::Shown) continue;
+    if (flow_.State(s) == ScreenState::NotCreated) continue;  // a destroyed window reports nothing
     Call(std::string("R") + ScreenName(s), [&] { flow_.DesktopActivated(s); });
   }
 }
@@ -281,10 +294,8 @@ std::vector<PlayerAction> SimDesktop::Enabled() const {
   if (mapped_[kAbout] && real_ != kAbout) v.push_back({K::PressClose});
   for (const Screen s : {Screen::Start, Screen::Quiz, Screen::About}) {
     if (!mapped_[WinOf(s)]) continue;
-    if (real_ != WinOf(s)) {
-      v.push_back({K::Click, s});
-      if (policy_.Managed()) v.push_back({K::Taskbar, s});
-    }
+    v.push_back({K::Click, s});  // into the active window too: a press, nothing more
+    if (real_ != WinOf(s) && policy_.Managed()) v.push_back({K::Taskbar, s});
     v.push_back({K::CloseWindow, s});
   }
   if (real_ != kOther) v.push_back({K::Leave});
@@ -293,6 +304,12 @@ std::vector<PlayerAction> SimDesktop::Enabled() const {
 
 void SimDesktop::Do(const PlayerAction& a) {
   using K = PlayerAction::Kind;
+  // What the player does at the desktop reaches the program as events of the
+  // display server, behind the reports sent before them. Only a press from
+  // an assistive technology, which comes another way, can overtake them.
+  if (a.kind != K::PressClose) DeliverAll();
+  const DesktopPolicy own = policy_;
+  if (a.desktop) policy_ = *a.desktop;
   switch (a.kind) {
     case K::Play:
       Input(Screen::Start);
@@ -344,6 +361,7 @@ void SimDesktop::Do(const PlayerAction& a) {
     case K::Leave: Focus(kOther); break;
   }
   EndStep();
+  policy_ = own;
 }
 
 // ---- The reference ----

@@ -23,9 +23,11 @@ namespace tavrix::testing {
 
 struct DesktopPolicy {
   // When the program hears of a window the desktop made active: at once;
-  // after the program's next step (but before a key or click that follows,
-  // which arrives behind it); a burst of reports merged into its last one;
-  // or both.
+  // after the program's next step (but before anything the player does at
+  // the desktop, which arrives behind it: only an assistive technology's
+  // press can come first); the burst of reports that one step of the
+  // program sets off (a window hidden, another shown) merged into its last
+  // one; or both.
   enum class Reports { Now, Late, Merged, LateMerged };
   // Where the focus goes when the active window is hidden or closed: to the
   // window focused before it (openbox, xfwm4), to the top window (mutter,
@@ -36,9 +38,11 @@ struct DesktopPolicy {
   std::string name;
   Reports reports = Reports::Now;
   Handoff handoff = Handoff::Previous;
-  // Focus-stealing prevention: a window that the program maps is shown but
-  // not activated, and nothing is reported.
-  bool refusesNewWindows = false;
+  // Focus-stealing prevention: the screens whose windows, when the program
+  // maps them, are shown but not activated, and nothing is reported (one bit
+  // a screen). The program's first window, at its launch, is never refused.
+  unsigned refuses = 0;
+  bool Refuses(Screen s) const { return (refuses >> static_cast<int>(s)) & 1u; }
 
   bool Managed() const { return handoff != Handoff::None; }
 };
@@ -60,8 +64,14 @@ struct PlayerAction {
     CloseWindow,  // a window closed from its frame or a taskbar, or destroyed
     Leave,        // the player goes to another application
   };
+  PlayerAction(Kind k, Screen s = Screen::Start) : kind(k), on(s) {}
+
   Kind kind;
-  Screen on = Screen::Start;  // Click, Taskbar, CloseWindow
+  Screen on;  // Click, Taskbar, CloseWindow
+  // The desktop's ways for this step alone, where they change from step to
+  // step: timing decides whether a toolkit merges or delays its reports, and
+  // whether focus-stealing prevention lets a window have the focus.
+  const DesktopPolicy* desktop = nullptr;
   std::string Name() const;
 };
 

@@ -270,6 +270,7 @@ TEST_F(Flow, TheDesktopPassingTheFocusOnIsNoSecondActivation) {
 // may report the program's windows. A step is one of:
 //   play, about, exit (Exit Game answered Yes), close (the about screen's
 //   Close), level N: the player's click or key and the handler it leads to;
+//   press-close: Close pressed by an assistive technology, with no key;
 //   rep S: the desktop reports screen S active (the player clicked it or
 //     used a taskbar, a message box or another application gave the focus
 //     back, or the desktop passed the focus on after a showing);
@@ -309,6 +310,8 @@ void RunStep(FlowRig& t, const std::string& step) {
     t.ExitGame();
   } else if (verb == "close") {
     t.CloseAbout();
+  } else if (verb == "press-close") {
+    t.Handle([&] { t.flow.cmdClose_Click(); });
   } else if (verb == "level") {
     t.Level(static_cast<std::int16_t>(std::stoi(arg)));
   } else if (verb == "rep") {
@@ -366,11 +369,12 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"PlayOnADesktopThatKeepsTheAboutScreenActive",
                  {"play =new", "rep quiz", "about", "rep about", "rep quiz =new", "exit", "rep start", "play =new",
                   "rep about", "in about", "rep quiz =new"}},
-        // ... and closing the about screen from its frame hands the
-        // activation to the quiz, which makes the about screen again with "0".
+        // ... and closing the about screen from its frame hands the focus
+        // to the quiz: its report is the activation, which makes the about
+        // screen again with "0".
         FlowCase{"AboutClosedBeforeTheDesktopReportedTheQuiz",
                  {"play =new", "rep quiz", "about", "rep about", "close =keep", "rep quiz", "about", "rep about",
-                  "rep quiz =keep", "exit", "rep start", "play =keep", "rep about", "x about =new", "rep quiz"}},
+                  "rep quiz =keep", "exit", "rep start", "play =keep", "rep about", "x about", "rep quiz =new"}},
         // Nothing reported after Play: the quiz that Play showed is active,
         // and the close hands it nothing new.
         FlowCase{"AboutClosedWithNothingReportedAfterPlay",
@@ -401,7 +405,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "rep quiz =new"}},
         FlowCase{"AboutClosedFromItsFrameWhileActive",
                  {"play =new", "rep quiz", "about", "rep about", "close =keep", "rep quiz", "about", "rep about",
-                  "x about =new", "rep quiz"}},
+                  "x about", "rep quiz =new"}},
+        // Closing the about screen from a taskbar while the start screen is
+        // active moves nothing: the quiz screen stays behind with its rows
+        // until the player goes there.
+        FlowCase{"AboutClosedFromATaskbarWhileTheStartScreenIsActive",
+                 {"play =new", "rep quiz", "about", "rep about", "rep quiz =new", "exit", "rep start", "rep about",
+                  "close =keep", "rep start", "rep quiz", "type", "about", "rep about", "rep start", "x about",
+                  "rep start", "in start", "rep quiz =new"}},
+        // A desktop that refuses the about screen the focus leaves the
+        // player in the quiz: coming back to it from another application is
+        // no activation.
+        FlowCase{"AboutRefusedThenBackFromAnotherApplication",
+                 {"play =new", "rep quiz", "type", "about", "rep quiz", "in quiz", "type", "rep quiz"}},
+        // Close is an activation even where nothing said the about screen
+        // was active (an assistive technology pressed it).
+        FlowCase{"ClosePressedWithoutAReportOfTheAboutScreen",
+                 {"play =new", "rep quiz", "type", "about", "press-close =keep", "rep quiz", "about", "rep about",
+                  "press-close =keep", "rep quiz"}},
         // A desktop that does not activate the about screen leaves the player
         // typing in the quiz: a message box there is no activation.
         FlowCase{
@@ -419,8 +440,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A quiz screen closed from outside comes back with questions.
         FlowCase{"QuizClosedThenClose",
                  {"play =new", "rep quiz", "about", "rep about", "x quiz", "rep about", "close =new", "rep quiz"}},
+        // The about screen active, Exit Game chosen in the quiz screen:
+        // the player moved there (the press is the first that says so).
         FlowCase{"QuizClosedBesideTheStartScreen",
-                 {"play =new", "rep quiz", "about", "rep about", "exit", "rep start", "rep about", "close =keep",
+                 {"play =new", "rep quiz", "about", "rep about", "exit =new", "rep start", "rep about", "close =keep",
                   "rep start", "rep quiz", "x quiz", "rep start", "play =new", "rep quiz"}}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
@@ -508,6 +531,7 @@ TEST_F(Flow, ClickingBackFromTheAboutScreenIsAnActivation) {
   StartAndPlay();
   quiz().Row(1).answer = "5";
   About();
+  Notice(Screen::About);
   Notice(Screen::Quiz);  // flag "0": new questions
   EXPECT_EQ(random.reseeds, 2);
   EXPECT_EQ(quiz().Row(1).answer, "");
@@ -515,6 +539,7 @@ TEST_F(Flow, ClickingBackFromTheAboutScreenIsAnActivation) {
   CloseAbout();  // flag "1"
   quiz().Row(1).answer = "5";
   About();
+  Notice(Screen::About);
   Notice(Screen::Quiz);
   EXPECT_EQ(random.reseeds, 2);
   EXPECT_EQ(quiz().Row(1).answer, "5");
@@ -525,11 +550,14 @@ TEST_F(Flow, AboutClosedFromItsFrameTakesTheFlagWithIt) {
   About();
   CloseAbout();  // flag "1"
   About();
+  Notice(Screen::About);
   const std::size_t mark = layer.log.size();
   CloseFromFrame(Screen::About);
-  // The quiz screen becomes active: an activation, which makes the about
-  // screen again with "0" and so new questions.
-  EXPECT_EQ(LogSince(mark), (std::vector<std::string>{"discard about", "show quiz", "create about"}));
+  EXPECT_EQ(LogSince(mark), std::vector<std::string>{"discard about"});
+  // The desktop hands the focus to the quiz screen: an activation, which
+  // makes the about screen again with "0" and so new questions.
+  Notice(Screen::Quiz);
+  EXPECT_EQ(LogSince(mark), (std::vector<std::string>{"discard about", "create about"}));
   EXPECT_EQ(flow.txtGiveup(), "0");
   ExpectStates(kHidden, kShown, kHidden);
   EXPECT_FALSE(layer.quit);
@@ -539,6 +567,7 @@ TEST_F(Flow, AboutClosedFromItsFrameTakesTheFlagWithIt) {
 TEST_F(Flow, CloseAfterExitShowsTheQuizBesideTheStartScreen) {
   StartAndPlay();
   About();
+  Notice(Screen::About);
   Notice(Screen::Quiz);  // an activation: new questions with "0"
   quiz().Row(2).answer = "7";
   ExitGame();

@@ -140,6 +140,9 @@ TEST_F(TransitionsTest, AboutClosedFromItsFrameMeansNewQuestions) {
   const QStringList before = Questions();
   about()->close();  // ... and dies with the about screen
   Settle();
+  EXPECT_EQ(box(1)->text(), "5");  // the close alone moves nothing
+  math()->activateWindow();        // the desktop hands the focus on
+  Settle();
   EXPECT_TRUE(math()->isActiveWindow());
   EXPECT_NE(Questions(), before);
   EXPECT_EQ(box(1)->text(), "");
