@@ -19,6 +19,7 @@
 #include <xcb/xcb.h>
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QWindow>
 #include <cstdlib>
@@ -45,6 +46,35 @@ namespace tavrix::screens::testing {
 namespace {
 
 std::string Name(const QWidget* w) { return w != nullptr ? w->objectName().toStdString() : "no window"; }
+
+// Another application's window (xev's), which the desktop makes the active
+// one as a taskbar would.
+class OtherWindow {
+ public:
+  ~OtherWindow() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+  bool Show(bool windowManager) {
+    process_.start(QStringLiteral("xev"), {QStringLiteral("-geometry"), QStringLiteral("160x120+0+0")});
+    if (!process_.waitForStarted(5000)) return false;
+    // xev names its window first: "Outer window is 0x..., inner window is ...".
+    QByteArray said;
+    const bool named = WaitFor([&] {
+      process_.waitForReadyRead(50);
+      said += process_.readAllStandardOutput();
+      return said.contains(", inner window");
+    });
+    if (!named) return false;
+    const qsizetype at = said.indexOf("0x");
+    const QString id = QString::fromLatin1(said.mid(at, said.indexOf(',', at) - at));
+    if (windowManager) return XDo({QStringLiteral("windowactivate"), id});
+    return XDo({QStringLiteral("windowraise"), id}) && XDo({QStringLiteral("windowfocus"), id});
+  }
+
+ private:
+  QProcess process_;
+};
 
 // What the test saw of the desktop, for the log.
 void Note(const std::string& what) { std::cout << "[   NOTE   ] " << what << std::endl; }
@@ -378,6 +408,13 @@ TEST_F(ActivationTest, TheAboutScreenClosedFromItsFrameAfterPlayHandsAnActivatio
 
     Mark();
     CloseFromDesktop(about());
+    if (!windowManager_) {
+      // No window manager hands the focus on: the player clicks the quiz.
+      ASSERT_TRUE(WaitFor([&] { return flow().State(Screen::About) == ScreenState::NotCreated; }))
+          << "the about screen was not discarded";
+      ExpectNoActivation("the about screen closed with no window manager to hand the focus on");
+      ClickWindow(math());
+    }
     EXPECT_TRUE(WaitFor([&] { return math()->isActiveWindow() && flow().State(Screen::About) != ScreenState::Shown; }))
         << "the quiz screen did not become active after the about screen closed";
     ExpectOneActivation("the about screen closed from its frame", 1);
@@ -385,6 +422,88 @@ TEST_F(ActivationTest, TheAboutScreenClosedFromItsFrameAfterPlayHandsAnActivatio
     EXPECT_TRUE(about() != nullptr && !about()->isVisible());
     EXPECT_EQ(Flag(), "0");
     EXPECT_NE(Questions(), played);
+  }
+}
+
+// The about screen closed from a taskbar while the start screen is active:
+// nothing moves. The start screen keeps the focus, the quiz screen stays
+// behind it with what was typed, and only the player's move to the quiz
+// screen is an activation (new questions: the about screen is made again
+// with "0").
+TEST_F(ActivationTest, TheAboutScreenClosedFromATaskbarBesideTheStartScreenMovesNothing) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    if (round > 0) NewGame();
+    Play();
+    AboutActive();
+    Mark();
+    ClickWindow(math());
+    ExpectOneActivation("a click on the quiz screen after the about screen", 1);
+    ExitGame();
+    ActivateFromDesktop(about());
+    Mark();
+    CloseAbout();  // the quiz screen beside the start screen, flag "1"
+    ExpectOneActivation("the about screen's Close", 0);
+    ASSERT_TRUE(start()->isVisible());
+    TypeText(QStringLiteral("5"));
+    ASSERT_TRUE(WaitFor([&] { return box(1)->text() == "5"; })) << "the 5 never reached row 1";
+
+    AboutActive();
+    ActivateFromDesktop(start());
+    const int startPlace = StackPlace(start());
+    Mark();
+    CloseFromDesktop(about());
+    ASSERT_TRUE(WaitFor([&] { return flow().State(Screen::About) == ScreenState::NotCreated; }, 10000))
+        << "the about screen was not discarded";
+    ExpectNoActivation("the about screen closed while the start screen is active");
+    EXPECT_TRUE(start()->isActiveWindow()) << Name(QApplication::activeWindow()) << " is active";
+    EXPECT_LT(StackPlace(math()), startPlace) << "the quiz screen came in front of the start screen";
+    EXPECT_EQ(box(1)->text(), "5");
+
+    Mark();
+    ClickWindow(math());
+    ExpectOneActivation("the move from the start screen to the quiz screen", 1);
+    EXPECT_EQ(box(1)->text(), "");
+    TypeText(QStringLiteral("7"));
+    EXPECT_TRUE(WaitFor([&] { return box(1)->text() == "7"; })) << "a typed key does not reach row 1";
+  }
+}
+
+// A desktop that gives the about screen no focus (focus-stealing prevention)
+// leaves the player typing in the quiz screen. Going to another application
+// and coming back is no activation: the typed answer stays, and typing goes
+// on in it. Where the desktop does activate the about screen, the player
+// comes back to the quiz screen from the about screen instead, which is an
+// activation.
+TEST_F(ActivationTest, BackFromAnotherApplicationWhileTheAboutScreenWasRefusedKeepsTheRows) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    if (round > 0) NewGame();
+    Play();
+    ASSERT_TRUE(WaitFor([&] { return math()->isActiveWindow(); })) << "the quiz screen is not active";
+    TypeText(QStringLiteral("5"));
+    ASSERT_TRUE(WaitFor([&] { return box(1)->text() == "5"; })) << "the 5 never reached row 1";
+    Mark();
+    About();
+    const bool refused = !WaitFor([&] { return about()->isActiveWindow(); }, 2000);
+    Note(refused ? "the desktop left the quiz screen active" : "the desktop activated the about screen");
+    ExpectNoActivation("About");
+
+    // Another application takes the focus; then the desktop brings the quiz
+    // screen back.
+    OtherWindow other;
+    ASSERT_TRUE(other.Show(windowManager_)) << "no other application's window";
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == nullptr; })) << "the game kept the focus";
+    Mark();
+    ActivateFromDesktop(math());
+    if (refused) {
+      ExpectNoActivation("back to the quiz screen from another application");
+      EXPECT_EQ(box(1)->text(), "5");
+      TypeText(QStringLiteral("7"));
+      EXPECT_TRUE(WaitFor([&] { return box(1)->text() == "57"; })) << "typing does not go on in row 1";
+    } else {
+      ExpectOneActivation("back to the quiz screen, the about screen having been active", 1);
+    }
   }
 }
 

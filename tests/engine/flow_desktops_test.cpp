@@ -39,7 +39,7 @@ namespace {
 using namespace tavrix;
 using namespace tavrix::testing;
 
-const int kTwinActions = std::getenv("TAVRIX_TWIN") ? std::atoi(std::getenv("TAVRIX_TWIN")) : 2;
+constexpr int kTwinActions = 2;  // how much longer a twin may be
 
 int Depth() {
   const char* env = std::getenv("TAVRIX_FLOW_DEPTH");
@@ -106,8 +106,6 @@ class Explorer {
     for (const Round round : {Round::Checked, Round::Twins, Round::TwinsElsewhere}) {
       round_ = round;
       FindSuspects();
-      if (std::getenv("TAVRIX_FLOW_DEBUG"))
-        std::cerr << "round " << static_cast<int>(round) << ": " << suspects_.size() << " suspects\n";
       if (round != Round::Checked && suspects_.empty()) break;
       for (std::size_t p = 0; p < policies_.size(); ++p) {
         Run run{p, {}};
@@ -243,8 +241,7 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfTheActiveWindow) {
     for (const Outcome& o : g.outcomes) {
       if (!Failed(g, o)) continue;
       failed += o.runs;
-      if (shown.size() <
-          static_cast<std::size_t>(std::getenv("TAVRIX_FLOW_SHOW") ? std::atoi(std::getenv("TAVRIX_FLOW_SHOW")) : 12)) {
+      if (shown.size() < 12) {
         std::ostringstream why;
         why << explorer.Describe(o.example) << "\n    flow " << g.flow << ", reference " << o.log;
         if (ambiguous) {
