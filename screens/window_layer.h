@@ -5,8 +5,8 @@
 // A window's activation by the desktop is passed on as a notice to the
 // flow's deferred-event queue, which delivers it after any handler that is
 // running; the flow tells an activation of the quiz screen from a return
-// after a message box. So is each key or button the player presses in a
-// window: it tells the flow where the player is.
+// after a message box. Each key or button the player presses in a window
+// is passed on at once: it tells the flow where the player is.
 #pragma once
 
 #include <QObject>

@@ -327,11 +327,11 @@ void SimDesktop::Do(const PlayerAction& a) {
     case K::PressClose:
       if (a.kind == K::Close) Input(Screen::About);
       Handler("close", [this] { flow_.cmdClose_Click(); });
-      refFlag_ = "1";
+      refFlag_ = std::string("1");
       break;
     case K::Type:
       Input(Screen::Quiz);
-      flow_.quiz()->Row(1).answer = "5";
+      flow_.quiz()->Row(1).answer = std::string("5");
       Mark('T');
       break;
     case K::Wrong: {
