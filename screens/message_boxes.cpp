@@ -125,7 +125,7 @@ std::int16_t QtMessageBoxes::MessageBox(const std::string& prompt, std::int16_t 
   // A box destroyed from outside is answered as its close would answer it;
   // a Yes/No box, which closing cannot answer, is shown again.
   for (bool again = true; again;) {
-    WatchForDestroyedWindows();
+    WatchTheXServer();
     GameMessageBox box(QMessageBox::NoIcon, FromUtf8(title.empty() ? rt::kAppTitle : std::string_view(title)),
                        FromUtf8(prompt), yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, opener.data());
     box.setObjectName(QStringLiteral("MessageBox"));

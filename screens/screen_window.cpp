@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "runtime/runtime.h"
@@ -49,7 +51,7 @@ ScreenWindow::ScreenWindow(const char* name) {
   p.setColor(QPalette::Window, p.color(QPalette::Button));
   setPalette(p);
   setAutoFillBackground(true);
-  WatchForDestroyedWindows();
+  WatchTheXServer();
   for (QScreen* s : QGuiApplication::screens()) {
     connect(s, &QScreen::availableGeometryChanged, this, &ScreenWindow::KeepInside);
   }
@@ -59,22 +61,86 @@ ScreenWindow::ScreenWindow(const char* name) {
 
 namespace {
 
+// What the game knows of the window manager, for the one X connection the
+// application has: asked once, and again when the X server says that the
+// manager's check window changed.
+struct WindowManagerCheck {
+  xcb_connection_t* connection = nullptr;
+  xcb_atom_t atom = XCB_ATOM_NONE;  // _NET_SUPPORTING_WM_CHECK
+  std::optional<bool> runs;
+  xcb_window_t window = XCB_WINDOW_NONE;  // the manager's check window, watched for its end
+};
+
+// The window that the property names on window w, if it exists.
+std::optional<xcb_window_t> NamedWindow(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
+  xcb_generic_error_t* error = nullptr;
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_ATOM_WINDOW, 0, 1), &error);
+  std::optional<xcb_window_t> named;
+  if (reply != nullptr && xcb_get_property_value_length(reply) == sizeof(xcb_window_t)) {
+    named = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+  }
+  free(reply);
+  free(error);
+  return named;
+}
+
+// Whether a window manager runs: it names a check window on the root
+// window, which names itself the same way, and ends with the manager.
+bool AskWindowManager(xcb_connection_t* c, WindowManagerCheck& check) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const std::optional<xcb_window_t> named = NamedWindow(c, root, check.atom);
+  if (!named) return false;
+  // Told of its end from now on, then checked: an end in between is seen.
+  const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  free(xcb_request_check(c, xcb_change_window_attributes_checked(c, *named, XCB_CW_EVENT_MASK, &mask)));
+  if (NamedWindow(c, *named, check.atom) != named) return false;
+  check.window = *named;
+  return true;
+}
+
+WindowManagerCheck& Check() {
+  static WindowManagerCheck check;
+  return check;
+}
+
 // X tells the game of the end of each of its windows. One that ends while
-// its widget still holds it was destroyed by someone else.
-class DestroyWatch final : public QObject, public QAbstractNativeEventFilter {
+// its widget still holds it was destroyed by someone else. It also tells of
+// a change to the root window's properties (Qt asks for them), among them
+// the check window that a window manager names as it starts, and of the
+// check window's end with its manager.
+class XWatch final : public QObject, public QAbstractNativeEventFilter {
  public:
   using QObject::QObject;
 
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY) return false;
-    const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
-    if (destroyed->window != destroyed->event) return false;  // a child's end, told to its parent
+    switch (event->response_type & 0x7f) {
+      case XCB_DESTROY_NOTIFY: {
+        const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
+        if (destroyed->window == Check().window && destroyed->window != XCB_WINDOW_NONE) {
+          Check().window = XCB_WINDOW_NONE;
+          Check().runs.reset();
+        }
+        Destroyed(*destroyed);
+        break;
+      }
+      case XCB_PROPERTY_NOTIFY:
+        if (static_cast<const xcb_property_notify_event_t*>(message)->atom == Check().atom) Check().runs.reset();
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  static void Destroyed(const xcb_destroy_notify_event_t& destroyed) {
+    if (destroyed.window != destroyed.event) return;  // a child's end, told to its parent
     for (QWidget* w : QApplication::topLevelWidgets()) {
       auto* loser = dynamic_cast<LosesItsWindow*>(w);
       if (loser == nullptr || !w->testAttribute(Qt::WA_WState_Created) ||
-          w->internalWinId() != static_cast<WId>(destroyed->window)) {
+          w->internalWinId() != static_cast<WId>(destroyed.window)) {
         continue;
       }
       // Told after the filter returns: the receiver may open a modal box.
@@ -82,20 +148,19 @@ class DestroyWatch final : public QObject, public QAbstractNativeEventFilter {
         if (w->internalWinId() == id) loser->WindowDestroyedFromOutside();
       });
     }
-    return false;
   }
 };
 
 }  // namespace
 
-void WatchForDestroyedWindows() {
+void WatchTheXServer() {
   // One watch for the application's life: it goes with the application.
-  static QPointer<DestroyWatch> watch;
+  static QPointer<XWatch> watch;
   if (watch != nullptr || qGuiApp == nullptr ||
       qGuiApp->nativeInterface<QNativeInterface::QX11Application>() == nullptr) {
     return;
   }
-  watch = new DestroyWatch(qGuiApp);
+  watch = new XWatch(qGuiApp);
   qGuiApp->installNativeEventFilter(watch);
 }
 
@@ -169,20 +234,17 @@ bool WindowManagerRuns() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* c = x11 != nullptr ? x11->connection() : nullptr;
   if (c == nullptr) return true;  // not X: the desktop activates windows
-  // A window manager names its check window on the root window.
-  static const xcb_atom_t check = [c] {
+  WatchTheXServer();
+  WindowManagerCheck& check = Check();
+  if (check.connection != c) {
+    check = WindowManagerCheck{c, XCB_ATOM_NONE, std::nullopt, XCB_WINDOW_NONE};
     static constexpr char kName[] = "_NET_SUPPORTING_WM_CHECK";
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    if (reply != nullptr) check.atom = reply->atom;
     free(reply);
-    return atom;
-  }();
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, root, check, XCB_ATOM_WINDOW, 0, 1), nullptr);
-  const bool runs = reply != nullptr && xcb_get_property_value_length(reply) > 0;
-  free(reply);
-  return runs;
+  }
+  if (!check.runs) check.runs = AskWindowManager(c, check);
+  return *check.runs;
 }
 
 void GiveInputFocus(QWidget* window) {

@@ -21,12 +21,14 @@ class LosesItsWindow {
   virtual void WindowDestroyedFromOutside() = 0;
 };
 
-// Starts watching the X server for game windows destroyed from outside; does
-// nothing on other platforms or once it watches.
-void WatchForDestroyedWindows();
+// Starts watching the X server for game windows destroyed from outside and
+// for a window manager that starts or ends; does nothing on other platforms
+// or once it watches.
+void WatchTheXServer();
 
 // Whether a window manager runs, on X; elsewhere the desktop is taken to
-// activate windows.
+// activate windows. Asked of the X server once, and again after the window
+// manager changed.
 bool WindowManagerRuns();
 
 // Makes a shown top-level window the active one and gives it the keyboard,

@@ -2,28 +2,42 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputEvent>
 
 namespace tavrix::screens {
+
+bool PressTracker::IsNewPress(QObject* receiver, const QEvent& e) {
+  switch (e.type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress: break;
+    default: Forget(); return false;
+  }
+  if (!receiver->isWidgetType()) {
+    Forget();
+    return false;
+  }
+  auto* w = static_cast<QWidget*>(receiver);
+  const quint64 time = static_cast<const QInputEvent&>(e).timestamp();
+  const bool goingOn = last_ != nullptr && e.type() == type_ && time == time_ && w->isAncestorOf(last_);
+  last_ = w;
+  type_ = e.type();
+  time_ = time;
+  return !goingOn;
+}
 
 QtWindowLayer::QtWindowLayer(GameHost& host, QuizScreen& quizScreen) : host_(host), quizScreen_(quizScreen) {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
 
 bool QtWindowLayer::eventFilter(QObject* watched, QEvent* e) {
-  switch (e->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::TouchBegin:
-    case QEvent::TabletPress:
-      if (watched->isWidgetType()) {
-        const QWidget* top = static_cast<QWidget*>(watched)->window();
-        for (const Screen s : {Screen::Start, Screen::Quiz, Screen::About}) {
-          if (top == Window(s)) host_.PlayerInput(s);
-        }
-      }
-      break;
-    default: break;
+  if (presses_.IsNewPress(watched, *e)) {
+    const QWidget* top = static_cast<QWidget*>(watched)->window();
+    for (const Screen s : {Screen::Start, Screen::Quiz, Screen::About}) {
+      if (top == Window(s)) host_.PlayerInput(s);
+    }
   }
   return false;
 }

@@ -9,6 +9,7 @@
 // is passed on at once: it tells the flow where the player is.
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -21,6 +22,25 @@
 #include "screens/quiz_screen.h"
 
 namespace tavrix::screens {
+
+// A key or click that a widget leaves unhandled goes on to its parent, up to
+// its window, through the application's event filters at each step: one
+// press of the player's, to be told once. Shown every event the filter sees.
+class PressTracker {
+ public:
+  // Whether e, given to receiver, is a press of the player's not seen yet:
+  // not the last event going on to an ancestor of the widget that had it.
+  bool IsNewPress(QObject* receiver, const QEvent& e);
+
+ private:
+  void Forget() {
+    if (!last_.isNull()) last_.clear();
+  }
+
+  QPointer<QWidget> last_;  // the widget the press seen last went to, until another event
+  QEvent::Type type_ = QEvent::None;
+  quint64 time_ = 0;
+};
 
 class QtWindowLayer final : public QObject, public WindowLayer {
   Q_OBJECT
@@ -64,6 +84,7 @@ class QtWindowLayer final : public QObject, public WindowLayer {
   std::function<void()> quit_;
   QPointer<frmStart> start_;
   QPointer<frmAbout> about_;
+  PressTracker presses_;
 };
 
 }  // namespace tavrix::screens

@@ -507,5 +507,35 @@ TEST_F(ActivationTest, BackFromAnotherApplicationWhileTheAboutScreenWasRefusedKe
   }
 }
 
+// The game asks the X server once whether a window manager runs, and hears
+// when one starts or ends: after either, Play leaves the keyboard in the
+// quiz screen (a manager hands the focus on; without one the game takes it).
+TEST_F(ActivationTest, AWindowManagerThatStartsOrEndsWhileTheGameRunsIsSeen) {
+  if (windowManager_) GTEST_SKIP() << "a window manager runs already";
+  if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) GTEST_SKIP() << "no openbox";
+  QProcess manager;
+  manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+  ASSERT_TRUE(manager.waitForStarted(5000));
+  ASSERT_TRUE(WaitFor([] { return WindowManagerRuns(); }, 10000)) << "the window manager's start went unseen";
+  // The manager frames the start screen and may move it.
+  ASSERT_TRUE(WaitFor([&] { return !start()->windowHandle()->frameMargins().isNull(); }, 10000))
+      << "the window manager never framed the start screen";
+  Pause(500);
+  const auto playAndType = [&](const QString& digit) {
+    ASSERT_NO_FATAL_FAILURE(Play());
+    ASSERT_TRUE(WaitFor([&] { return math()->isActiveWindow() && focusRow() == 1; }))
+        << "the quiz screen is not active with row 1 focused";
+    TypeText(digit);
+    EXPECT_TRUE(WaitFor([&] { return box(1)->text() == digit; })) << "a typed key does not reach row 1";
+  };
+  ASSERT_NO_FATAL_FAILURE(playAndType(QStringLiteral("5")));
+  ASSERT_NO_FATAL_FAILURE(ExitGame());
+
+  manager.terminate();
+  ASSERT_TRUE(manager.waitForFinished(10000));
+  EXPECT_TRUE(WaitFor([] { return !WindowManagerRuns(); }, 10000)) << "the window manager's end went unseen";
+  playAndType(QStringLiteral("7"));
+}
+
 }  // namespace
 }  // namespace tavrix::screens::testing

@@ -1,12 +1,16 @@
 // Keyboard use of the windows: access keys of the menu bar, the Tab order of
 // the answer boxes, and the buttons of the start and about screens.
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QWindow>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "screen_fixture.h"
+#include "screens/window_layer.h"
 
 namespace tavrix::screens::testing {
 namespace {
@@ -186,6 +190,58 @@ TEST_F(StartKeyboardTest, PlayHasTheFocusAndTabVisitsTheSelectedLevel) {
   ASSERT_NE(math(), nullptr);
   EXPECT_TRUE(math()->isActiveWindow());
   EXPECT_EQ(quiz().state.t_Digits, 2);
+}
+
+// A key or click that a widget leaves to its window is one press of the
+// player's, told once; so is one that the widget takes.
+TEST(PressTrackerTest, EachPressIsToldOnceHoweverFarItGoes) {
+  QWidget window;
+  auto* label = new QLabel(QStringLiteral("a"), &window);  // leaves keys and clicks to its window
+  auto* edit = new QLineEdit(&window);                     // takes them
+  edit->move(0, 40);
+  struct Counter final : QObject {
+    PressTracker tracker;
+    int presses = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (tracker.IsNewPress(o, *e)) ++presses;
+      return false;
+    }
+  } counter;
+  qApp->installEventFilter(&counter);
+  const struct {
+    const char* what;
+    std::function<void()> play;
+    int presses;
+  } cases[] = {
+      {"a key the label leaves to its window", [&] { QTest::keyClick(label, Qt::Key_5); }, 1},
+      {"a click the label leaves to its window", [&] { QTest::mouseClick(label, Qt::LeftButton); }, 1},
+      {"a key the answer box takes", [&] { QTest::keyClick(edit, Qt::Key_5); }, 1},
+      {"a click the answer box takes", [&] { QTest::mouseClick(edit, Qt::LeftButton); }, 1},
+      {"two keys in the label",
+       [&] {
+         QTest::keyClick(label, Qt::Key_5);
+         QTest::keyClick(label, Qt::Key_6);
+       },
+       2},
+      {"a key in the answer box, then one in its window",
+       [&] {
+         QTest::keyClick(edit, Qt::Key_5);
+         QTest::keyClick(&window, Qt::Key_6);
+       },
+       2},
+      {"two clicks in the label",
+       [&] {
+         QTest::mouseClick(label, Qt::LeftButton);
+         QTest::mouseClick(label, Qt::LeftButton);
+       },
+       2},
+  };
+  for (const auto& c : cases) {
+    counter.presses = 0;
+    c.play();
+    EXPECT_EQ(counter.presses, c.presses) << c.what;
+  }
+  qApp->removeEventFilter(&counter);
 }
 
 }  // namespace
