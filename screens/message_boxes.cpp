@@ -30,8 +30,11 @@ class GameMessageBox final : public QMessageBox, public LosesItsWindow {
   bool Destroyed() const { return destroyed_; }
   void WindowDestroyedFromOutside() override {
     destroyed_ = true;
-    destroy(true, true);
+    // Hidden while it still has its window: only hiding a modal window lifts
+    // its block on the others, and without it the game's windows would go
+    // on ignoring keys and clicks.
     done(0);
+    destroy(true, true);
   }
 
  protected:

@@ -4,6 +4,7 @@
 // Runs with openbox (with_openbox.sh) and with no window manager at all
 // (with_openbox.sh --no-window-manager).
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWindow>
 #include <cstdint>
 
@@ -52,6 +53,47 @@ TEST_F(DestroyedWindowTest, ADestroyedOkBoxIsAnsweredOk) {
     EXPECT_EQ(box(row)->text(), Right(row));
     QTest::keyClick(box(row), Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return message(row)->text() == "Bingo!"; }));
+  }
+}
+
+// The Oops box destroyed while the player plays with real keys: the typed
+// keys and clicks reach the quiz afterwards, also where the X focus was moved
+// to the quiz while the box was open (a desktop without a window manager
+// gives the focus to whatever window the pointer or a tool names).
+TEST_F(DestroyedWindowTest, AfterADestroyedOkBoxTypedKeysReachTheRow) {
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) GTEST_SKIP() << "no xdotool";
+  PlayNow();
+  const auto quizWindow = static_cast<xcb_window_t>(math()->winId());
+  ASSERT_TRUE(WaitFor([&] { return XFocus() == quizWindow; }, 10000)) << "the quiz never had the X input focus";
+  for (int round = 0; round < 4; ++round) {
+    const bool focusFirst = round % 2 == 1;
+    SCOPED_TRACE(::testing::Message() << "round " << round << (focusFirst ? ", X focus moved to the quiz" : ""));
+    const int row = focusRow();
+    ASSERT_NE(row, 0);
+    TypeText(Wrong(row));
+    ASSERT_TRUE(WaitFor([&] { return box(row)->text() == Wrong(row); }, 10000)) << "the wrong answer never arrived";
+    BoxPlayer player({[&](QMessageBox* b) {
+                       if (focusFirst) {
+                         xcb_set_input_focus(Connection(), XCB_INPUT_FOCUS_PARENT, quizWindow, XCB_CURRENT_TIME);
+                         xcb_flush(Connection());
+                         WaitFor([&] { return XFocus() == quizWindow; }, 5000);
+                       }
+                       DestroyFromOutside(b);
+                     }},
+                     BoxPlayer::Options{/*activeOnly=*/false, /*newWindow=*/true});
+    PressKey(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitFor([&] { return player.Done() && OpenBox() == nullptr; }, 20000)) << "the box was not destroyed";
+    EXPECT_EQ(box(row)->selectedText(), Wrong(row));
+    // The right answer, typed for real, replaces the selected one.
+    TypeText(Right(row));
+    ASSERT_TRUE(WaitFor([&] { return box(row)->text() == Right(row); }, 10000))
+        << "typed keys do not reach row " << row << ": \"" << box(row)->text().toStdString() << '"';
+    PressKey(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitFor([&] { return message(row)->text() == "Bingo!"; }, 10000));
+    // A click on another open row moves the focus there.
+    const int other = row == 10 ? 1 : row + 1;
+    Click(box(other));
+    EXPECT_TRUE(WaitFor([&] { return focusRow() == other; }, 10000)) << "a click on row " << other << " moved no focus";
   }
 }
 
