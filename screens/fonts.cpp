@@ -3,8 +3,10 @@
 #include "screens/icon_pixels.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QPixmap>
+#include <optional>
 
 namespace tavrix::screens {
 
@@ -29,7 +31,7 @@ const QStringList& DialogFamilies() {
   return families;
 }
 
-QStringList FamiliesToAsk(const QStringList& families) {
+std::optional<QString> FirstInstalled(const QStringList& families) {
   static const QStringList installed = QFontDatabase::families();
   // A name that several foundries share is listed once for each, as
   // "Family [Foundry]".
@@ -43,9 +45,34 @@ QStringList FamiliesToAsk(const QStringList& families) {
     return false;
   };
   for (const QString& family : families) {
-    if (isInstalled(family)) return {family};
+    if (isInstalled(family)) return family;
   }
+  return std::nullopt;
+}
+
+QStringList FamiliesToAsk(const QStringList& families) {
+  if (const std::optional<QString> family = FirstInstalled(families)) return {*family};
   return families;
+}
+
+const QStringList& TraditionalChineseFamilies() {
+  static const QStringList families =
+      MingFamilies() + QStringList{QStringLiteral("Noto Sans CJK TC"),    QStringLiteral("Noto Sans TC"),
+                                   QStringLiteral("Noto Serif TC"),       QStringLiteral("Source Han Sans TW"),
+                                   QStringLiteral("Source Han Serif TW"), QStringLiteral("AR PL UKai TW"),
+                                   QStringLiteral("AR PL UKai HK"),       QStringLiteral("Noto Sans CJK HK"),
+                                   QStringLiteral("Noto Serif CJK HK")};
+  return families;
+}
+
+QFont MenuBarFont(QFont menu) {
+  const std::optional<QString> chinese = FirstInstalled(TraditionalChineseFamilies());
+  if (!chinese) return menu;
+  // The family the desktop's menu font resolves to: a generic name such as
+  // "Sans Serif" is no family of its own, and would leave the Chinese face
+  // the first one found.
+  menu.setFamilies({QFontInfo(menu).family(), *chinese});
+  return menu;
 }
 
 QFont MingFont(qreal points) {

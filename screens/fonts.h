@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QRect>
 #include <QStringList>
+#include <optional>
 
 namespace tavrix::screens {
 
@@ -28,6 +29,8 @@ inline QRect TwipsRect(int left, int top, int width, int height) {
 // falls back on another face, sorting the fonts only when such a character
 // is drawn.
 QStringList FamiliesToAsk(const QStringList& families);
+// The first of the families that is installed.
+std::optional<QString> FirstInstalled(const QStringList& families);
 
 // The Traditional Chinese Ming face of the question rows and the score line.
 // "新細明體" comes first; the substitutes are Ming faces.
@@ -40,6 +43,16 @@ QFont TimesFont(qreal points, bool bold);
 // the buttons, sized so the texts fit their labels.
 const QStringList& DialogFamilies();
 QFont DialogFont();
+
+// Traditional Chinese faces: the Ming face of the rows first, then the
+// Traditional Chinese faces of the common CJK font sets.
+const QStringList& TraditionalChineseFamilies();
+// The quiz screen's menu bar: the desktop's menu font, and for the Chinese
+// captions' Han characters, which it has no glyphs for, the first installed
+// Traditional Chinese face, so that they are neither drawn in a Japanese
+// face nor looked for through every installed font. Without one, the
+// desktop's font fallback draws them.
+QFont MenuBarFont(QFont menu);
 
 // The globe on every window's title bar.
 QIcon AppIcon();

@@ -40,6 +40,7 @@ frmMath::frmMath(QuizInput& input) : ScreenWindow("frmMath") {
 
   menuBar = new QMenuBar(this);
   menuBar->setObjectName("menuBar");
+  menuBar->setFont(MenuBarFont(menuBar->font()));
   layout->setMenuBar(menuBar);
 
   client = new QWidget(this);
