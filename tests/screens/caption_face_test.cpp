@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -26,32 +27,27 @@ std::string FontSet() {
   return set != nullptr ? set : "system";
 }
 
-// The family each character of text is drawn in with font.
-std::vector<QString> FacesOf(const QString& text, const QFont& font) {
+// How each character of text is drawn with font: the family of its face,
+// and whether it is drawn as a box (the face has no glyph for it).
+struct Drawn {
+  QString face;
+  bool box = false;
+};
+std::vector<Drawn> DrawnAs(const QString& text, const QFont& font) {
   QTextLayout layout(text, font);
   layout.beginLayout();
   layout.createLine();
   layout.endLayout();
-  std::vector<QString> faces;
+  std::vector<Drawn> drawn(static_cast<std::size_t>(text.size()));
   for (int i = 0; i < text.size(); ++i) {
-    const QList<QGlyphRun> runs = layout.glyphRuns(i, 1);
-    faces.push_back(runs.isEmpty() ? QString() : runs.front().rawFont().familyName());
-  }
-  return faces;
-}
-
-// Whether the font has a glyph for every character of text (no box).
-bool Drawable(const QString& text, const QFont& font) {
-  QTextLayout layout(text, font);
-  layout.beginLayout();
-  layout.createLine();
-  layout.endLayout();
-  for (const QGlyphRun& run : layout.glyphRuns()) {
-    for (const quint32 glyph : run.glyphIndexes()) {
-      if (glyph == 0) return false;
+    for (const QGlyphRun& run : layout.glyphRuns(i, 1)) {
+      Drawn& d = drawn[static_cast<std::size_t>(i)];
+      d.face = run.rawFont().familyName();
+      const QList<quint32> glyphs = run.glyphIndexes();
+      d.box = d.box || std::find(glyphs.begin(), glyphs.end(), 0u) != glyphs.end();
     }
   }
-  return true;
+  return drawn;
 }
 
 class CaptionFaceTest : public GameTest {};
@@ -69,9 +65,9 @@ TEST_F(CaptionFaceTest, HanCharactersInATraditionalChineseFaceTheRestInTheMenuFo
                             Controls(math()).mmuAbout}) {
     const QString caption = QString(menu->title()).remove(QLatin1Char('&'));  // as drawn
     SCOPED_TRACE(caption.toStdString());
-    const std::vector<QString> faces = FacesOf(caption, bar->font());
+    const std::vector<Drawn> drawn = DrawnAs(caption, bar->font());
     for (int i = 0; i < caption.size(); ++i) {
-      const QString face = faces[static_cast<std::size_t>(i)];
+      const QString& face = drawn[static_cast<std::size_t>(i)].face;
       SCOPED_TRACE(::testing::Message() << "character " << i << " in " << face.toStdString());
       if (caption[i].script() != QChar::Script_Han) {
         EXPECT_EQ(face, menuFace);
@@ -82,9 +78,10 @@ TEST_F(CaptionFaceTest, HanCharactersInATraditionalChineseFaceTheRestInTheMenuFo
         EXPECT_TRUE(face.contains(QLatin1String("CJK TC"))) << "not the Traditional Chinese face";
       }
       EXPECT_FALSE(face.contains(QLatin1String("JP"))) << "a Japanese face";
-    }
-    if (set != "no-cjk") {
-      EXPECT_TRUE(Drawable(caption, bar->font())) << "a character drawn as a box";
+      // Without a CJK font only the Han characters may lack a glyph.
+      if (caption[i].script() != QChar::Script_Han || set != "no-cjk") {
+        EXPECT_FALSE(drawn[static_cast<std::size_t>(i)].box) << "drawn as a box";
+      }
     }
   }
   if (set == "no-cjk") {
