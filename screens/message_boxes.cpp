@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include "screens/text.h"
 
@@ -17,68 +19,6 @@
 namespace tavrix::screens {
 
 namespace {
-
-// A box with Yes and No is answered by one of them and nothing else: Qt
-// would take Escape or a close from the frame for No. A box with OK may be
-// closed either way, which answers OK.
-class GameMessageBox final : public QMessageBox, public LosesItsWindow {
- public:
-  using QMessageBox::QMessageBox;
-
-  // Its native window was destroyed from outside: the box ends as its close
-  // would end it.
-  bool Destroyed() const { return destroyed_; }
-  void WindowDestroyedFromOutside() override {
-    destroyed_ = true;
-    // Hidden while it still has its window: only hiding a modal window lifts
-    // its block on the others, and without it the game's windows would go
-    // on ignoring keys and clicks.
-    done(0);
-    destroy(true, true);
-  }
-
- protected:
-  void keyPressEvent(QKeyEvent* e) override {
-    if (YesNo() && e->matches(QKeySequence::Cancel)) {
-      e->accept();
-      return;
-    }
-    QMessageBox::keyPressEvent(e);
-  }
-  void closeEvent(QCloseEvent* e) override {
-    if (YesNo() && clickedButton() == nullptr) {
-      e->ignore();
-      return;
-    }
-    QMessageBox::closeEvent(e);
-  }
-
- private:
-  bool YesNo() const { return button(QMessageBox::Yes) != nullptr; }
-  bool destroyed_ = false;
-};
-
-// Some window managers (openbox) keep a minimise button on every dialog, and
-// minimising the box takes the game's window with it while the box still
-// waits for its answer. A minimised box comes straight back, with its window.
-class KeepShown final : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    auto* box = qobject_cast<QWidget*>(watched);
-    if (box != nullptr && e->type() == QEvent::WindowStateChange && box->isMinimized()) {
-      QTimer::singleShot(0, box, [box] {
-        if (QWidget* owner = box->parentWidget(); owner != nullptr && owner->isMinimized()) owner->showNormal();
-        box->showNormal();
-        box->raise();
-        box->activateWindow();
-      });
-    }
-    return QObject::eventFilter(watched, e);
-  }
-};
 
 // Dresses the box as the desktop draws a dialog: a title bar with no
 // minimise or maximise button, a close button only where closing answers
@@ -89,7 +29,6 @@ void DressAsDialog(QMessageBox& box, bool yesNo) {
   flags |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (!yesNo) flags |= Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint;
   box.setWindowFlags(flags);
-  box.installEventFilter(new KeepShown(&box));
 
   // Without an icon the box keeps an empty column on the prompt's left: the
   // prompt takes that column too.
@@ -109,6 +48,97 @@ void DressAsDialog(QMessageBox& box, bool yesNo) {
   grid->addWidget(label, row, 0, rows, column + columns);
 }
 
+// Whether the desktop can be asked to restore a minimised window and to give
+// a window the keyboard. On X it can. A Wayland compositor has no request to
+// restore a window, and grants an activation only to a token it trusts
+// (mutter 43 refuses the ones Qt asks for): there a box shown anew is the
+// one way back to the front with the keyboard.
+bool DesktopRestoresWindows() { return !QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+// A box with Yes and No is answered by one of them and nothing else: Qt
+// would take Escape or a close from the frame for No. A box with OK may be
+// closed either way, which answers OK.
+//
+// The box waits for its answer in front of the game, with the keyboard:
+// - minimised (openbox keeps a minimise button on every dialog and takes the
+//   game's window with it; Qt's own title bar on Wayland has one too), it
+//   comes straight back, with the game's window; maximised, it is restored;
+// - when another window of the game takes the keyboard (a click on the quiz
+//   where the desktop does not hand it to the box), the box takes it back.
+// Where the desktop cannot be asked for either, the box ends unanswered and
+// is shown again (ShowAgain()).
+class GameMessageBox final : public QMessageBox, public LosesItsWindow {
+ public:
+  GameMessageBox(const QString& title, const QString& prompt, bool yesNo, QWidget* owner)
+      : QMessageBox(QMessageBox::NoIcon, title, prompt, yesNo ? (Yes | No) : Ok, owner) {
+    DressAsDialog(*this, yesNo);
+    winId();  // its window, to watch from the start
+    connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+      if (state == Qt::WindowMinimized) {
+        QTimer::singleShot(0, this, [this] { BringBack(); });
+      } else if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
+        QTimer::singleShot(0, this, [this] { showNormal(); });
+      }
+    });
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+      if (focus != nullptr && focus != windowHandle() && isVisible())
+        QTimer::singleShot(0, this, [this] { BringBack(); });
+    });
+  }
+
+  // Its native window was destroyed from outside: the box ends as its close
+  // would end it.
+  bool Destroyed() const { return destroyed_; }
+  void WindowDestroyedFromOutside() override {
+    destroyed_ = true;
+    // Hidden while it still has its window: only hiding a modal window lifts
+    // its block on the others, and without it the game's windows would go
+    // on ignoring keys and clicks.
+    done(0);
+    destroy(true, true);
+  }
+  // It ended without an answer, to be shown again.
+  bool ShowAgain() const { return showAgain_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (YesNo() && e->matches(QKeySequence::Cancel)) {
+      e->accept();
+      return;
+    }
+    QMessageBox::keyPressEvent(e);
+  }
+  void closeEvent(QCloseEvent* e) override {
+    if (YesNo() && clickedButton() == nullptr) {
+      e->ignore();
+      return;
+    }
+    QMessageBox::closeEvent(e);
+  }
+
+ private:
+  bool YesNo() const { return button(QMessageBox::Yes) != nullptr; }
+  // Back in front of the game with the keyboard, if it still waits.
+  void BringBack() {
+    if (!isVisible() || destroyed_ || showAgain_) return;
+    const bool away = isMinimized() || QGuiApplication::focusWindow() != windowHandle();
+    if (!away) return;
+    if (!DesktopRestoresWindows()) {
+      showAgain_ = true;
+      done(0);
+      return;
+    }
+    if (QWidget* owner = parentWidget(); owner != nullptr && owner->isMinimized()) owner->showNormal();
+    if (isMinimized()) showNormal();
+    raise();
+    GiveInputFocus(this);
+  }
+
+  bool destroyed_ = false;
+  bool showAgain_ = false;
+  QMetaObject::Connection focusWatch_;
+};
+
 // The window the box belongs to: the active one, or else a shown window of
 // the game, so that the desktop keeps the box with it.
 QWidget* Owner() {
@@ -126,18 +156,19 @@ std::int16_t QtMessageBoxes::MessageBox(const std::string& prompt, std::int16_t 
   const QPointer<QWidget> opener = Owner();
   std::int16_t result = rt::IDOK;
   // A box destroyed from outside is answered as its close would answer it;
-  // a Yes/No box, which closing cannot answer, is shown again.
+  // a Yes/No box, which closing cannot answer, is shown again, and so is a
+  // box that ended to come back to the front.
   for (bool again = true; again;) {
     WatchTheXServer();
-    GameMessageBox box(QMessageBox::NoIcon, FromUtf8(title.empty() ? rt::kAppTitle : std::string_view(title)),
-                       FromUtf8(prompt), yesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, opener.data());
+    GameMessageBox box(FromUtf8(title.empty() ? rt::kAppTitle : std::string_view(title)), FromUtf8(prompt), yesNo,
+                       opener.data());
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
     for (QAbstractButton* b : box.buttons()) b->setIcon(QIcon());  // plain buttons, like the rest of the game
-    DressAsDialog(box, yesNo);
     const int answer = box.exec();
-    again = yesNo && box.Destroyed();
+    again = (yesNo && box.Destroyed()) || box.ShowAgain();
+    if (again) continue;
     if (yesNo) result = answer == QMessageBox::Yes ? rt::IDYES : rt::IDNO;
   }
   // The window that opened the box gets the keyboard back, also where no

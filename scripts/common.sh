@@ -12,10 +12,11 @@ PLAY_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev libgl-dev libx
 # What the tests need on top: the test and benchmark libraries, clang for the
 # fuzzers, Python 3 for the icon header's check, the packaging checks' tools,
 # and a display with a window manager for the display tests (X with openbox,
-# and a Wayland compositor).
+# a headless Wayland compositor, and GNOME's and KDE's compositors nested in X).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3
                desktop-file-utils appstream dpkg-dev file lintian
-               xvfb openbox x11-utils x11-xserver-utils xdotool wmctrl weston qt6-wayland clang-format
+               xvfb openbox x11-utils x11-xserver-utils xdotool wmctrl weston mutter kwin-wayland qt6-wayland
+               clang-format
                orca speech-dispatcher espeak-ng at-spi2-core dbus-x11 libxcb-xtest0-dev)
 # What the start-up and transition measurements need: a display, a window
 # manager, xprop, and the X test extension to press keys.

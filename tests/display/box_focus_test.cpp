@@ -1,8 +1,15 @@
-// The keyboard after a message box: the player answers the Oops box with a
-// real key, moves the mouse away from the quiz and types the next answer
-// with real X input. The keys reach the quiz's answer, with a window manager
-// (with_openbox.sh) and without one (with_openbox.sh --no-window-manager),
-// where nobody but the program hands the X input focus on.
+// The keyboard at and after a message box, with real input: the keys reach
+// the box while it waits for its answer, whatever the player does to the
+// desktop meanwhile, and the quiz's answer afterwards. With a window manager
+// (with_openbox.sh), without one (with_openbox.sh --no-window-manager), where
+// nobody but the program hands the X input focus on, and on GNOME's and
+// KDE's Wayland compositors (with_nested_wayland.sh), where the program
+// cannot restore or activate a window of its own accord.
+#include <QGuiApplication>
+#include <QWindow>
+#include <cstdlib>
+
+#include "screens/screen_window.h"
 #include "tests/display/kit.h"
 #include "tests/screens/screen_fixture.h"
 
@@ -12,13 +19,95 @@ namespace {
 class BoxFocusTest : public GameTest {
  protected:
   void SetUp() override {
-    if (Connection() == nullptr) GTEST_SKIP() << "not an X display";
+    if (Connection() == nullptr && !(OnWayland() && std::getenv("DISPLAY") != nullptr)) {
+      GTEST_SKIP() << "neither an X display nor a Wayland compositor shown on one";
+    }
     StartGame(/*real=*/true);
     ASSERT_TRUE(WaitFor([&] { return start()->isVisible(); }, 10000));
   }
+
+  // Play, and a wrong answer typed into row 1 for real: Return then opens
+  // the Oops box.
+  void PlayAndTypeAWrongAnswer() {
+    Click(Controls(start()).cmdPlay);
+    ASSERT_TRUE(WaitFor([&] { return math() != nullptr && math()->isActiveWindow() && focusRow() == 1; }, 10000))
+        << "the quiz screen never became active";
+    TypeText(Wrong(1));
+    ASSERT_TRUE(WaitFor([&] { return box(1)->text() == Wrong(1); }, 10000)) << "the wrong answer never reached row 1";
+  }
+
+  // After the box: the right answer typed for real lands in row 1.
+  void TheKeysReachTheRowAgain() {
+    ASSERT_TRUE(WaitFor([&] { return math()->isActiveWindow(); }, 20000)) << "the quiz did not get the keyboard back";
+    TypeText(Right(1));
+    PressKey(QStringLiteral("Return"));
+    EXPECT_TRUE(WaitFor([&] { return message(1)->text() == "Bingo!"; }, 30000))
+        << "the typed answer was not judged; row 1 shows \"" << box(1)->text().toStdString() << '"';
+  }
 };
 
+// The player minimises the Oops box from its title bar (X: the window
+// manager's minimise; Wayland: the button of the title bar that Qt draws).
+// The box comes back at once with the keyboard, and Return answers it.
+TEST_F(BoxFocusTest, AMinimisedBoxComesBackWithTheKeyboard) {
+  if (!OnWayland() && !WindowManagerRuns()) GTEST_SKIP() << "nothing minimises a window without a window manager";
+  PlayAndTypeAWrongAnswer();
+  if (OnWayland() && math()->windowHandle()->frameMargins().top() == 0) {
+    GTEST_SKIP() << "the compositor draws the title bars (or none): Qt's has the minimise button this test clicks";
+  }
+  bool minimised = false;
+  BoxPlayer player({[&](QMessageBox* b) {
+                      QObject::connect(b->windowHandle(), &QWindow::windowStateChanged, b, [&](Qt::WindowState s) {
+                        if (s == Qt::WindowMinimized) minimised = true;
+                      });
+                      if (OnWayland()) {
+                        // Qt's title bar: 30 pixels high above the box, its
+                        // minimise button 18 wide, the third from the right
+                        // (5 apart, 8 from the frame's edge, 3 wide).
+                        ClickOnScreen(OnScreen(b) + QPoint(b->width() - 60, -15));
+                      } else {
+                        XDo({"windowminimize", QString::number(b->winId())});
+                      }
+                      EXPECT_TRUE(WaitFor([&] { return minimised; }, 10000)) << "the box was never minimised";
+                    },
+                    [&](QMessageBox*) { PressKey(QStringLiteral("Return")); }});
+  PressKey(QStringLiteral("Return"));
+  ASSERT_TRUE(WaitFor([&] { return player.Done() && OpenBox() == nullptr; }, 60000))
+      << "the box did not come back with the keyboard, or Return did not answer it";
+  TheKeysReachTheRowAgain();
+}
+
+// The player clicks the quiz beside the open Oops box: the box keeps the
+// keyboard (or takes it back at once), and Return answers it.
+TEST_F(BoxFocusTest, AClickOnTheQuizLeavesTheKeyboardWithTheBox) {
+  PlayAndTypeAWrongAnswer();
+  BoxPlayer player({[&](QMessageBox* b) {
+                      // A point of the quiz, left of its rows, that the box
+                      // does not cover.
+                      const QRect boxOnScreen(OnScreen(b), b->size());
+                      QPoint at;
+                      for (int y = math()->height() / 6; y < math()->height(); y += 20) {
+                        at = OnScreen(math()) + QPoint(12, y);
+                        if (!boxOnScreen.contains(at)) break;
+                      }
+                      bool left = false;
+                      QObject scope;  // the watch ends with this step
+                      QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &scope,
+                                       [&left, own = b->windowHandle()](QWindow* w) { left = left || w != own; });
+                      ClickOnScreen(at);
+                      // The desktop may hand the quiz the keyboard first;
+                      // the next step waits for the box to be active again.
+                      WaitFor([&] { return left; }, 2000);
+                    },
+                    [&](QMessageBox*) { PressKey(QStringLiteral("Return")); }});
+  PressKey(QStringLiteral("Return"));
+  ASSERT_TRUE(WaitFor([&] { return player.Done() && OpenBox() == nullptr; }, 60000))
+      << "the box lost the keyboard to the quiz, or Return did not answer it";
+  TheKeysReachTheRowAgain();
+}
+
 TEST_F(BoxFocusTest, TheNextAnswerTypedAfterTheOopsBoxReachesTheQuiz) {
+  if (OnWayland()) GTEST_SKIP() << "the X input focus is asked of the X server";
   QTest::mouseClick(Controls(start()).cmdPlay, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return math() != nullptr && math()->isActiveWindow() && focusRow() != 0; }, 10000))
       << "the quiz screen never became active";

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace tavrix::screens::testing {
 
@@ -39,12 +41,100 @@ void PressKey(const QString& keys) { XDo({"key", "--clearmodifiers", keys}); }
 
 void TypeText(const QString& text) { XDo({"type", "--delay", QString::number(kTypeDelayMs), text}); }
 
+bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
+
+namespace {
+
+// The X server's root window as the screen shows it, from a connection of
+// the kit's own (DISPLAY).
+QImage RootPicture() {
+  static xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  if (c == nullptr || xcb_connection_has_error(c) != 0) return {};
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  xcb_get_image_reply_t* reply =
+      xcb_get_image_reply(c,
+                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
+                                        screen->height_in_pixels, ~0u),
+                          nullptr);
+  if (reply == nullptr) return {};
+  QImage picture;
+  if (reply->depth == 24 &&
+      xcb_get_image_data_length(reply) >= screen->width_in_pixels * screen->height_in_pixels * 4) {
+    picture = QImage(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
+                     screen->width_in_pixels * 4, QImage::Format_RGB32)
+                  .copy();
+  }
+  free(reply);
+  return picture;
+}
+
+// Where the window's rendering is in the picture: the first place whose
+// pixels in the window's most varied row of its top ones are the window's,
+// and where most of the window (some may be covered) is the window's.
+std::optional<QPoint> Find(const QImage& window, const QImage& picture) {
+  if (window.isNull() || picture.isNull() || window.width() > picture.width()) return std::nullopt;
+  const auto rgb = [](QRgb p) { return p & 0xffffffu; };
+  int probe = 0, changes = -1;
+  for (int y = 0; y < std::min(window.height(), 40); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(window.constScanLine(y));
+    int n = 0;
+    for (int x = 1; x < window.width(); ++x) n += rgb(row[x]) != rgb(row[x - 1]) ? 1 : 0;
+    if (n > changes) probe = y, changes = n;
+  }
+  const auto* needle = reinterpret_cast<const QRgb*>(window.constScanLine(probe));
+  for (int y = probe; y + window.height() - probe <= picture.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x + window.width() <= picture.width(); ++x) {
+      int i = 0;
+      while (i < window.width() && rgb(row[x + i]) == rgb(needle[i])) ++i;
+      if (i < window.width()) continue;
+      const QPoint at(x, y - probe);
+      int same = 0;
+      for (int wy = 0; wy < window.height(); wy += 2) {
+        const auto* w = reinterpret_cast<const QRgb*>(window.constScanLine(wy));
+        const auto* p = reinterpret_cast<const QRgb*>(picture.constScanLine(at.y() + wy)) + at.x();
+        for (int wx = 0; wx < window.width(); wx += 2) same += rgb(w[wx]) == rgb(p[wx]) ? 1 : 0;
+      }
+      if (same * 8 >= ((window.height() + 1) / 2) * ((window.width() + 1) / 2) * 5) return at;  // 5/8 shown
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+QPoint OnScreen(const QWidget* w) {
+  EXPECT_NE(w, nullptr);
+  if (w == nullptr) return {};
+  if (!OnWayland()) return w->mapToGlobal(QPoint());
+  const QWidget* window = w->window();
+  std::optional<QPoint> at;
+  // The compositor shows what the window drew a moment later.
+  WaitFor(
+      [&] {
+        at = Find(const_cast<QWidget*>(window)->grab().toImage().convertToFormat(QImage::Format_RGB32), RootPicture());
+        return at.has_value();
+      },
+      10000);
+  EXPECT_TRUE(at.has_value()) << window->objectName().toStdString() << " is not on the screen";
+  return at.value_or(QPoint()) + w->mapTo(window, QPoint());
+}
+
+void ClickOnScreen(QPoint at) {
+  // xdotool's --sync waits long for a move that moves nothing; a Wayland
+  // client does not know where the pointer is, and the X server takes the
+  // move before the click anyway.
+  if (OnWayland()) {
+    XDo({"mousemove", QString::number(at.x()), QString::number(at.y())});
+  } else if (QCursor::pos() != at) {
+    XDo({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+  }
+  XDo({"click", "1"});
+}
+
 void ClickAt(const QWidget* w, QPoint at) {
   ASSERT_NE(w, nullptr);
-  const QPoint p = w->mapToGlobal(at);
-  // (xdotool's --sync waits long for a move that moves nothing.)
-  if (QCursor::pos() != p) XDo({"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())});
-  XDo({"click", "1"});
+  ClickOnScreen(OnScreen(w) + at);
 }
 
 void Click(const QWidget* w) {

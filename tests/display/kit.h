@@ -51,12 +51,22 @@ void Pause(int ms);
 // the test, and returns false, if it fails.
 bool RunTool(const QString& program, const QStringList& args);
 
+// Whether the game runs on a Wayland compositor (nested in the X server that
+// shows it, with_nested_wayland.sh) rather than on X.
+bool OnWayland();
+// Where the screen shows the widget's top-left corner. On X, where Qt knows
+// it. A Wayland client is never told where its windows are: there it is
+// found in the picture of the X server's root window, where the window's own
+// rendering is. Fails the test, and gives (0, 0), when it is not shown.
+QPoint OnScreen(const QWidget* w);
+
 // The player's keys and mouse, as real X input.
 inline bool XDo(const QStringList& args) { return RunTool(QStringLiteral("xdotool"), args); }
 void PressKey(const QString& keys);      // "Return", "alt+a", "shift+Tab"
 inline constexpr int kTypeDelayMs = 50;  // between the typed characters
 void TypeText(const QString& text);
 void ClickAt(const QWidget* w, QPoint at);  // at a point of the widget
+void ClickOnScreen(QPoint at);              // at a point of the screen
 void Click(const QWidget* w);               // at its centre
 void ParkPointer();                         // in the screen's bottom right corner
 // Opens menu from its menu bar with a click, then clicks item.

@@ -12,6 +12,17 @@ needs() {
   done
 }
 
+# needs_qt_wayland: exits with 77 when Qt's Wayland plugin (qt6-wayland) is
+# not installed.
+needs_qt_wayland() {
+  local p
+  for p in /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so /usr/lib*/qt6/plugins/platforms/libqwayland-generic.so; do
+    [ -f "$p" ] && return 0
+  done
+  echo "skipped: Qt's Wayland plugin (qt6-wayland) is not installed"
+  exit 77
+}
+
 # start_work: a work folder of the runner's own, in $work; at exit, the
 # processes whose ids the runner adds to $started are ended and the folder
 # is removed.

@@ -12,10 +12,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/runner.sh"
 
 needs weston
-plugins=(/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so /usr/lib*/qt6/plugins/platforms/libqwayland-generic.so)
-found=""
-for p in "${plugins[@]}"; do [ -f "$p" ] && found="$p"; done
-[ -n "$found" ] || { echo "skipped: Qt's Wayland plugin (qt6-wayland) is not installed"; exit 77; }
+needs_qt_wayland
 start_work
 
 export XDG_RUNTIME_DIR="$work"

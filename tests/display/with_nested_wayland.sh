@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Runs a command on a desktop's own Wayland compositor, nested inside an Xvfb
+# server of its own, with a seat, so that windows are activated and given the
+# keyboard as on that desktop: GNOME's mutter or KDE's kwin_wayland. The
+# command's exit status is the script's.
+#
+#   with_nested_wayland.sh mutter|kwin [--needs TOOL]... COMMAND [ARGS...]
+#
+# WAYLAND_DISPLAY and XDG_RUNTIME_DIR are set for the command and
+# QT_QPA_PLATFORM is wayland; DISPLAY stays set to the X server that shows
+# the compositor's output, so that the player's keys and clicks can be sent
+# there as real X input (xdotool) and the screen read from its root window.
+# Needs Xvfb, the compositor, dbus-daemon, Qt's Wayland plugin and each
+# TOOL: without one of them it exits with 77, the status CTest takes for a
+# skipped test.
+source "$(dirname "${BASH_SOURCE[0]}")/runner.sh"
+
+compositor="$1"
+shift
+case "$compositor" in
+  mutter) tools=(mutter) ;;
+  kwin) tools=(kwin_wayland) ;;
+  *) echo "with_nested_wayland.sh: mutter or kwin, not '$compositor'" >&2; exit 2 ;;
+esac
+tools+=(Xvfb xprop dbus-daemon)
+while [ "${1:-}" = --needs ]; do
+  tools+=("$2")
+  shift 2
+done
+needs "${tools[@]}"
+needs_qt_wayland
+start_work
+
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+started+=($!)
+read -r -t 20 number <"$work/displayfd" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$number"
+wait_until 100 xprop -root >/dev/null 2>&1 || true
+
+export XDG_RUNTIME_DIR="$work"
+chmod 700 "$XDG_RUNTIME_DIR"
+socket="wayland-tavrix"
+# One output of 1024x768 in a window on the X server, no Xwayland. The
+# compositor gets a session bus of its own; both are ended with the runner.
+bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1)"
+started+=("$(sed -n 2p <<<"$bus")")
+export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus")"
+if [ "$compositor" = mutter ]; then
+  MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 \
+    mutter --nested --wayland --no-x11 --wayland-display="$socket" >"$work/compositor.log" 2>&1 &
+else
+  # Debian gives kwin_wayland a file capability (CAP_SYS_RESOURCE), which a
+  # container may refuse to grant at exec: a copy runs without it.
+  cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+  "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$socket" --width 1024 --height 768 \
+    --no-lockscreen --no-global-shortcuts >"$work/compositor.log" 2>&1 &
+fi
+started+=($!)
+unset DBUS_SESSION_BUS_ADDRESS
+wait_until 300 test -S "$work/$socket" ||
+  { echo "$compositor did not start:" >&2; cat "$work/compositor.log" >&2; exit 1; }
+
+export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
+run_command "$@"
