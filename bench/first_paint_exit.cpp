@@ -5,6 +5,7 @@
 // runs them so under callgrind, whose counts then cover the start-up to the
 // first picture and no more.
 #include <unistd.h>
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,12 +1,12 @@
 #include "screens/fonts.h"
 
-#include "screens/icon_pixels.h"
-
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QImage>
 #include <QPixmap>
 #include <optional>
+
+#include "screens/icon_pixels.h"
 
 namespace tavrix::screens {
 

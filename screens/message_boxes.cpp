@@ -12,9 +12,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "screens/text.h"
-
 #include "screens/screen_window.h"
+#include "screens/text.h"
 
 namespace tavrix::screens {
 

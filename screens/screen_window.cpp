@@ -2,6 +2,7 @@
 
 #include <qguiapplication_platform.h>
 #include <xcb/xcb.h>
+
 #include <QAbstractNativeEventFilter>
 #include <QAccessibleWidget>
 #include <QApplication>

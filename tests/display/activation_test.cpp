@@ -17,6 +17,7 @@
 // Each scenario is played several times, so that a fault that shows only now
 // and then cannot pass.
 #include <xcb/xcb.h>
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QProcess>

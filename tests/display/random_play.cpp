@@ -17,6 +17,7 @@
 // Run it on a display of its own, with or without a window manager:
 //   tests/display/with_openbox.sh [--no-window-manager] --needs xdotool tavrix_random_play
 #include <xcb/xcb.h>
+
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QKeyEvent>

@@ -1,3 +1,5 @@
+#include "engine/flow.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/flow.h"
 #include "tests/engine/quiz_fixture.h"
 
 namespace {

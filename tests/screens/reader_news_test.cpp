@@ -1,10 +1,10 @@
 // What a screen reader is told at each redraw of the quiz screen, worked out
 // from the records alone.
+#include "screens/reader_news.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include "screens/reader_news.h"
 
 namespace tavrix::screens {
 namespace {

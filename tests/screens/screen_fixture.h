@@ -5,24 +5,23 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <QButtonGroup>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPointer>
-#include <QRadioButton>
-#include <array>
 
 #include "screens/etched_frame.h"
 #include "screens/game.h"
