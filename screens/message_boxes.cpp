@@ -74,14 +74,14 @@ class GameMessageBox final : public QMessageBox, public LosesItsWindow {
     winId();  // its window, to watch from the start
     connect(windowHandle(), &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
       if (state == Qt::WindowMinimized) {
-        QTimer::singleShot(0, this, [this] { BringBack(); });
+        QTimer::singleShot(0, this, [this] { BringBack(/*minimised=*/true); });
       } else if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
         QTimer::singleShot(0, this, [this] { showNormal(); });
       }
     });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
       if (focus != nullptr && focus != windowHandle() && isVisible())
-        QTimer::singleShot(0, this, [this] { BringBack(); });
+        QTimer::singleShot(0, this, [this] { BringBack(/*minimised=*/false); });
     });
   }
 
@@ -117,18 +117,20 @@ class GameMessageBox final : public QMessageBox, public LosesItsWindow {
 
  private:
   bool YesNo() const { return button(QMessageBox::Yes) != nullptr; }
-  // Back in front of the game with the keyboard, if it still waits.
-  void BringBack() {
+  // Back in front of the game with the keyboard, if it still waits and was
+  // minimised or has not got the keyboard. (A minimised window may still
+  // hold the keyboard for a moment, and a Wayland compositor does not tell
+  // the widget that it is minimised.)
+  void BringBack(bool minimised) {
     if (!isVisible() || destroyed_ || showAgain_) return;
-    const bool away = isMinimized() || QGuiApplication::focusWindow() != windowHandle();
-    if (!away) return;
+    if (!minimised && QGuiApplication::focusWindow() == windowHandle()) return;
     if (!DesktopRestoresWindows()) {
       showAgain_ = true;
       done(0);
       return;
     }
     if (QWidget* owner = parentWidget(); owner != nullptr && owner->isMinimized()) owner->showNormal();
-    if (isMinimized()) showNormal();
+    if (minimised) showNormal();
     raise();
     GiveInputFocus(this);
   }
