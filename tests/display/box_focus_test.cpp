@@ -31,7 +31,13 @@ class BoxFocusTest : public GameTest {
   void PlayAndTypeAWrongAnswer() {
     Click(Controls(start()).cmdPlay);
     ASSERT_TRUE(WaitFor([&] { return math() != nullptr && math()->isActiveWindow() && focusRow() == 1; }, 10000))
-        << "the quiz screen never became active";
+        << "the quiz screen never became active: "
+        << (math() == nullptr     ? "not created"
+            : math()->isVisible() ? "shown"
+                                  : "hidden")
+        << ", the keyboard on "
+        << (QGuiApplication::focusWindow() != nullptr ? QGuiApplication::focusWindow()->objectName().toStdString()
+                                                      : "none");
     TypeText(Wrong(1));
     ASSERT_TRUE(WaitFor([&] { return box(1)->text() == Wrong(1); }, 10000)) << "the wrong answer never reached row 1";
   }
@@ -85,9 +91,10 @@ TEST_F(BoxFocusTest, AClickOnTheQuizLeavesTheKeyboardWithTheBox) {
                       // A point of the quiz, left of its rows, that the box
                       // does not cover.
                       const QRect boxOnScreen(OnScreen(b), b->size());
+                      const QPoint quiz = OnScreen(math());
                       QPoint at;
                       for (int y = math()->height() / 6; y < math()->height(); y += 20) {
-                        at = OnScreen(math()) + QPoint(12, y);
+                        at = quiz + QPoint(12, y);
                         if (!boxOnScreen.contains(at)) break;
                       }
                       bool left = false;

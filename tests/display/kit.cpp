@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace tavrix::screens::testing {
 
@@ -108,12 +109,16 @@ QPoint OnScreen(const QWidget* w) {
   if (w == nullptr) return {};
   if (!OnWayland()) return w->mapToGlobal(QPoint());
   const QWidget* window = w->window();
-  std::optional<QPoint> at;
-  // The compositor shows what the window drew a moment later.
+  std::optional<QPoint> at, before;
+  // The compositor shows what the window drew a moment later, and may place
+  // a new window after its first picture: the place counts once it is the
+  // same in two pictures in a row.
   WaitFor(
       [&] {
-        at = Find(const_cast<QWidget*>(window)->grab().toImage().convertToFormat(QImage::Format_RGB32), RootPicture());
-        return at.has_value();
+        before = std::exchange(
+            at,
+            Find(const_cast<QWidget*>(window)->grab().toImage().convertToFormat(QImage::Format_RGB32), RootPicture()));
+        return at.has_value() && at == before;
       },
       10000);
   EXPECT_TRUE(at.has_value()) << window->objectName().toStdString() << " is not on the screen";

@@ -44,6 +44,21 @@ runner_cleanup() {
   rm -rf "$work"
 }
 
+# start_xvfb: an Xvfb server of the runner's own, ended with it, on a display
+# number it picks itself (its process id in $xvfb_pid); DISPLAY is set to it
+# once it takes connections. Needs xprop.
+start_xvfb() {
+  mkfifo "$work/displayfd"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  started+=("$xvfb_pid")
+  local number
+  read -r -t 20 number <"$work/displayfd" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$number"
+  # The number can come before the server takes connections: wait for it.
+  wait_until 100 xprop -root >/dev/null 2>&1 || true
+}
+
 # wait_until TENTHS COMMAND...: runs COMMAND every tenth of a second until it
 # succeeds, for at most TENTHS tries; fails if it never did.
 wait_until() {

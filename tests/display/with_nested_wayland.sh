@@ -31,12 +31,7 @@ needs "${tools[@]}"
 needs_qt_wayland
 start_work
 
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-started+=($!)
-read -r -t 20 number <"$work/displayfd" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$number"
-wait_until 100 xprop -root >/dev/null 2>&1 || true
+start_xvfb
 
 export XDG_RUNTIME_DIR="$work"
 chmod 700 "$XDG_RUNTIME_DIR"

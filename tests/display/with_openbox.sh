@@ -29,15 +29,7 @@ done
 needs "${tools[@]}"
 start_work
 
-# Xvfb picks a free display number and writes it to the pipe.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-started+=($!)
-read -r -t 20 number <"$work/displayfd" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$number"
-
-# The number can come before the server takes connections: wait for it.
-wait_until 100 xprop -root >/dev/null 2>&1 || true
+start_xvfb
 
 # The configuration openbox reads when told none: the user's, else the
 # first of the system's.

@@ -5,35 +5,21 @@
 # sanitizer report.
 #
 # usage: lost_display.sh TAVRIX
-# Exits with 77 (skipped) when Xvfb or xwininfo (x11-utils) is not installed.
-set -uo pipefail
+# Exits with 77 (skipped) when Xvfb or x11-utils is not installed.
+source "$(dirname "${BASH_SOURCE[0]}")/../display/runner.sh"
+set +eo pipefail
 
 tavrix="$1"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in Xvfb xwininfo; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work="$(mktemp -d)"
-server_pid=
-game_pid=
-cleanup() {
-  for pid in $game_pid $server_pid; do kill -KILL "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+needs Xvfb xprop xwininfo
+start_work
+start_xvfb
 mkdir -m 700 "$work/runtime"
-
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
-server_pid=$!
-read -r -t 20 number <"$work/displayfd" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$number"
 
 env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$work/runtime" "$tavrix" >"$work/game.log" 2>&1 &
 game_pid=$!
+started+=("$game_pid")
 shown=
 for _ in $(seq 300); do
   # Without a window manager the game's window is a child of the root.
@@ -43,7 +29,7 @@ for _ in $(seq 300); do
 done
 [ -n "$shown" ] || fail "no window of the game appeared within 30 s"
 
-kill "$server_pid"
+kill "$xvfb_pid"
 status=timeout
 for _ in $(seq 600); do
   if ! kill -0 "$game_pid" 2>/dev/null; then
@@ -53,7 +39,6 @@ for _ in $(seq 600); do
   fi
   sleep 0.1
 done
-game_pid=
 cat "$work/game.log"
 [ "$status" != timeout ] || fail "the game still ran 60 s after its X server ended"
 [ "$status" = 1 ] || fail "the game exited with $status, not 1"
