@@ -79,11 +79,15 @@ class GameMessageBox final : public QMessageBox, public LosesItsWindow {
         QTimer::singleShot(0, this, [this] { showNormal(); });
       }
     });
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+    focusWatch_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
       if (focus != nullptr && focus != windowHandle() && isVisible())
         QTimer::singleShot(0, this, [this] { BringBack(/*minimised=*/false); });
     });
   }
+
+  // The focus its own window's end moves is not the box's business: the
+  // watch ends before the widget is taken apart.
+  ~GameMessageBox() override { disconnect(focusWatch_); }
 
   // Its native window was destroyed from outside: the box ends as its close
   // would end it.
