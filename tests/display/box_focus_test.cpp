@@ -42,6 +42,17 @@ class BoxFocusTest : public GameTest {
     ASSERT_TRUE(WaitFor([&] { return box(1)->text() == Wrong(1); }, 10000)) << "the wrong answer never reached row 1";
   }
 
+  // Return opens the Oops box; the player does `meanwhile` to it and then,
+  // once it is the active window again, answers it with Return. The right
+  // answer typed for real then lands in row 1. `lost` says what failed when
+  // the box is never answered.
+  void AnswerTheOopsBoxAfter(const BoxPlayer::Step& meanwhile, const char* lost) {
+    BoxPlayer player({meanwhile, [](QMessageBox*) { PressKey(QStringLiteral("Return")); }});
+    PressKey(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitFor([&] { return player.Done() && OpenBox() == nullptr; }, 60000)) << lost;
+    TheKeysReachTheRowAgain();
+  }
+
   // After the box: the right answer typed for real lands in row 1.
   void TheKeysReachTheRowAgain() {
     ASSERT_TRUE(WaitFor([&] { return math()->isActiveWindow(); }, 20000)) << "the quiz did not get the keyboard back";
@@ -62,55 +73,49 @@ TEST_F(BoxFocusTest, AMinimisedBoxComesBackWithTheKeyboard) {
     GTEST_SKIP() << "the compositor draws the title bars (or none): Qt's has the minimise button this test clicks";
   }
   bool minimised = false;
-  BoxPlayer player({[&](QMessageBox* b) {
-                      QObject::connect(b->windowHandle(), &QWindow::windowStateChanged, b, [&](Qt::WindowState s) {
-                        if (s == Qt::WindowMinimized) minimised = true;
-                      });
-                      if (OnWayland()) {
-                        // Qt's title bar: 30 pixels high above the box, its
-                        // minimise button 18 wide, the third from the right
-                        // (5 apart, 8 from the frame's edge, 3 wide).
-                        ClickOnScreen(OnScreen(b) + QPoint(b->width() - 60, -15));
-                      } else {
-                        XDo({"windowminimize", QString::number(b->winId())});
-                      }
-                      EXPECT_TRUE(WaitFor([&] { return minimised; }, 10000)) << "the box was never minimised";
-                    },
-                    [&](QMessageBox*) { PressKey(QStringLiteral("Return")); }});
-  PressKey(QStringLiteral("Return"));
-  ASSERT_TRUE(WaitFor([&] { return player.Done() && OpenBox() == nullptr; }, 60000))
-      << "the box did not come back with the keyboard, or Return did not answer it";
-  TheKeysReachTheRowAgain();
+  AnswerTheOopsBoxAfter(
+      [&](QMessageBox* b) {
+        QObject::connect(b->windowHandle(), &QWindow::windowStateChanged, b, [&](Qt::WindowState s) {
+          if (s == Qt::WindowMinimized) minimised = true;
+        });
+        if (OnWayland()) {
+          // Qt's title bar: 30 pixels high above the box, its
+          // minimise button 18 wide, the third from the right
+          // (5 apart, 8 from the frame's edge, 3 wide).
+          ClickOnScreen(OnScreen(b) + QPoint(b->width() - 60, -15));
+        } else {
+          XDo({"windowminimize", QString::number(b->winId())});
+        }
+        EXPECT_TRUE(WaitFor([&] { return minimised; }, 10000)) << "the box was never minimised";
+      },
+      "the box did not come back with the keyboard, or Return did not answer it");
 }
 
 // The player clicks the quiz beside the open Oops box: the box keeps the
 // keyboard (or takes it back at once), and Return answers it.
 TEST_F(BoxFocusTest, AClickOnTheQuizLeavesTheKeyboardWithTheBox) {
   PlayAndTypeAWrongAnswer();
-  BoxPlayer player({[&](QMessageBox* b) {
-                      // A point of the quiz, left of its rows, that the box
-                      // does not cover.
-                      const QRect boxOnScreen(OnScreen(b), b->size());
-                      const QPoint quiz = OnScreen(math());
-                      QPoint at;
-                      for (int y = math()->height() / 6; y < math()->height(); y += 20) {
-                        at = quiz + QPoint(12, y);
-                        if (!boxOnScreen.contains(at)) break;
-                      }
-                      bool left = false;
-                      QObject scope;  // the watch ends with this step
-                      QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &scope,
-                                       [&left, own = b->windowHandle()](QWindow* w) { left = left || w != own; });
-                      ClickOnScreen(at);
-                      // The desktop may hand the quiz the keyboard first;
-                      // the next step waits for the box to be active again.
-                      WaitFor([&] { return left; }, 2000);
-                    },
-                    [&](QMessageBox*) { PressKey(QStringLiteral("Return")); }});
-  PressKey(QStringLiteral("Return"));
-  ASSERT_TRUE(WaitFor([&] { return player.Done() && OpenBox() == nullptr; }, 60000))
-      << "the box lost the keyboard to the quiz, or Return did not answer it";
-  TheKeysReachTheRowAgain();
+  AnswerTheOopsBoxAfter(
+      [&](QMessageBox* b) {
+        // A point of the quiz, left of its rows, that the box
+        // does not cover.
+        const QRect boxOnScreen(OnScreen(b), b->size());
+        const QPoint quiz = OnScreen(math());
+        QPoint at;
+        for (int y = math()->height() / 6; y < math()->height(); y += 20) {
+          at = quiz + QPoint(12, y);
+          if (!boxOnScreen.contains(at)) break;
+        }
+        bool left = false;
+        QObject scope;  // the watch ends with this step
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &scope,
+                         [&left, own = b->windowHandle()](QWindow* w) { left = left || w != own; });
+        ClickOnScreen(at);
+        // The desktop may hand the quiz the keyboard first;
+        // the next step waits for the box to be active again.
+        WaitFor([&] { return left; }, 2000);
+      },
+      "the box lost the keyboard to the quiz, or Return did not answer it");
 }
 
 TEST_F(BoxFocusTest, TheNextAnswerTypedAfterTheOopsBoxReachesTheQuiz) {
