@@ -12,6 +12,8 @@
 #include <optional>
 #include <utility>
 
+#include "tests/display/screen_recorder.h"
+
 namespace tavrix::screens::testing {
 
 namespace {
@@ -52,21 +54,7 @@ QImage RootPicture() {
   static xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (c == nullptr || xcb_connection_has_error(c) != 0) return {};
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-  xcb_get_image_reply_t* reply =
-      xcb_get_image_reply(c,
-                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, screen->width_in_pixels,
-                                        screen->height_in_pixels, ~0u),
-                          nullptr);
-  if (reply == nullptr) return {};
-  QImage picture;
-  if (reply->depth == 24 &&
-      xcb_get_image_data_length(reply) >= screen->width_in_pixels * screen->height_in_pixels * 4) {
-    picture = QImage(xcb_get_image_data(reply), screen->width_in_pixels, screen->height_in_pixels,
-                     screen->width_in_pixels * 4, QImage::Format_RGB32)
-                  .copy();
-  }
-  free(reply);
-  return picture;
+  return display_testing::ReadScreen(c, screen->root, QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
 }
 
 // Where the window's rendering is in the picture: the first place whose

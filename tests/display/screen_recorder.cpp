@@ -132,22 +132,28 @@ std::optional<ScreenRecorder::Picture> ScreenRecorder::Read(xcb_window_t window)
       connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr));
   if (!geometry || !place || geometry->width == 0 || geometry->height == 0) return std::nullopt;
   const QRect rect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+  QImage pixels = ReadScreen(connection_, root_, rect);
+  if (pixels.isNull()) return std::nullopt;
+  return Picture{at, rect, pixels};
+}
+
+QImage ReadScreen(xcb_connection_t* connection, xcb_window_t root, const QRect& rect) {
   Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
-      connection_,
-      xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, static_cast<std::int16_t>(rect.x()),
+      connection,
+      xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(rect.x()),
                     static_cast<std::int16_t>(rect.y()), static_cast<std::uint16_t>(rect.width()),
                     static_cast<std::uint16_t>(rect.height()), ~0u),
       nullptr));
   // A 24-bit screen keeps 32 bits a pixel, the layout of Format_RGB32.
   const auto bytes = static_cast<std::size_t>(rect.width()) * static_cast<std::size_t>(rect.height()) * 4;
   if (!image || image->depth != 24 || static_cast<std::size_t>(xcb_get_image_data_length(image.get())) != bytes)
-    return std::nullopt;
+    return {};
   QImage pixels(rect.size(), QImage::Format_RGB32);
   const std::uint8_t* data = xcb_get_image_data(image.get());
   for (int y = 0; y < rect.height(); ++y)
     std::memcpy(pixels.scanLine(y), data + static_cast<std::size_t>(y) * static_cast<std::size_t>(rect.width()) * 4,
                 static_cast<std::size_t>(rect.width()) * 4);
-  return Picture{at, rect, pixels};
+  return pixels;
 }
 
 double SameShare(const QImage& a, const QImage& b) {

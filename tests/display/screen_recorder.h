@@ -84,6 +84,10 @@ class ScreenRecorder {
   std::thread thread_;
 };
 
+// What the screen shows over rect of the root window, as a Format_RGB32
+// picture; a null image when it cannot be read (a screen that is not 24-bit).
+QImage ReadScreen(xcb_connection_t* connection, xcb_window_t root, const QRect& rect);
+
 // The share of pixels, 0 to 1, that are the same in both pictures; 0 when
 // their sizes differ.
 double SameShare(const QImage& a, const QImage& b);
