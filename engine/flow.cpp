@@ -16,7 +16,8 @@ void ScreenFlow::Create(Screen s) {
       optLevel_Click(0);  // load handling selects EASY
       break;
     case Screen::Quiz:
-      quiz_.emplace(rt_, layer_.QuizWindow(), static_cast<QuizHost&>(*this));
+      focus_.record = {};
+      quiz_.emplace(rt_, focus_, static_cast<QuizHost&>(*this));
       quizNew_ = true;
       break;
     case Screen::About: txtGiveup_.emplace("0"); break;
@@ -116,10 +117,22 @@ void ScreenFlow::BecomeActive(Screen s, bool force) {
   if (std::exchange(quizNew_, false) && quiz_->Row(1).State() == RowState::Blank) quiz_->NewQuiz();
 }
 
+void ScreenFlow::FocusRecord::SetFocus(std::int16_t row) {
+  if (record.row && *record.row != row) events_.Post(DeferredEvents::Event::FocusLost(*record.row));
+  record.row = row;
+}
+
+void ScreenFlow::FocusRecord::SetSelection(std::int16_t row, int start, int length) {
+  record.selection = {row, start, length, record.selection.number + 1};
+}
+
 void ScreenFlow::Deliver(const DeferredEvents::Event& e) {
   switch (e.kind) {
     case DeferredEvents::Event::Kind::FocusLost:
-      if (quiz_) quiz_->txtAnswer_LostFocus(e.row);
+      if (!quiz_) break;
+      quiz_->txtAnswer_LostFocus(e.row);
+      // Every row blanked: the focus left the rows with their boxes.
+      if (focus_.record.row && !quiz_->Row(*focus_.record.row).answerShown) focus_.record.row.reset();
       break;
     case DeferredEvents::Event::Kind::Activated: Activated(e.screen, e.byDesktop); break;
     case DeferredEvents::Event::Kind::Closed: ClosedFromFrame(e.screen); break;
@@ -139,7 +152,10 @@ void ScreenFlow::ClosedFromFrame(Screen s) {
   if (active_ == s) active_.reset();
   switch (s) {
     case Screen::Start: t_Digital = 0; break;
-    case Screen::Quiz: quiz_.reset(); break;
+    case Screen::Quiz:
+      quiz_.reset();
+      focus_.record = {};
+      break;
     case Screen::About: txtGiveup_.reset(); break;
   }
   layer_.Discard(s);

@@ -15,13 +15,27 @@
 
 namespace tavrix {
 
+// The quiz screen's focus, as the quiz moves it and as the player does: the
+// row whose answer box has the focus (none once its box is hidden), and the
+// selection last asked for, numbered so that the same selection asked for
+// twice is made twice. The window follows the record; it does not write it.
+struct QuizFocus {
+  struct Selection {
+    std::int16_t row = 0;
+    int start = 0;  // characters; 0 is before the first
+    int length = 0;
+    std::uint32_t number = 0;  // 0: none asked for yet
+    bool operator==(const Selection&) const = default;
+  };
+  std::optional<std::int16_t> row;
+  Selection selection;
+};
+
 class WindowLayer {
  public:
   virtual ~WindowLayer() = default;
   // Builds the screen's window, hidden.
   virtual void Create(Screen s) = 0;
-  // The quiz screen's window, once created.
-  virtual QuizView& QuizWindow() = 0;
   // Makes the window visible and the active one (also when it is shown).
   virtual void Show(Screen s) = 0;
   virtual void Hide(Screen s) = 0;
@@ -67,10 +81,13 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   // the screen was closed from outside (its frame, a taskbar, its window
   // destroyed);
   void ClosedFromOutside(Screen s) { events_.Post(DeferredEvents::Event::Closed(s)); }
-  // the program moved the focus away from row's answer box;
-  void FocusLeft(std::int16_t row) { events_.Post(DeferredEvents::Event::FocusLost(row)); }
-  // the player moved it away (dropped while a message box is open).
+  // the player moved the focus away from row's answer box (dropped while a
+  // message box is open);
   void FocusTakenFrom(std::int16_t row) { events_.Notice(DeferredEvents::Event::FocusLost(row)); }
+  // the player's focus is in row's answer box, the quiz screen being shown
+  // (a click, Tab, or the window's activation): a record, which raises
+  // nothing and needs no handler around it.
+  void PlayerFocused(std::int16_t row) { focus_.record.row = row; }
 
   // Program start: create the start screen, run its load handling, show it.
   void Start();
@@ -79,6 +96,7 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   // The quiz screen's records and handlers; null until it is created.
   Quiz* quiz() { return quiz_ ? &*quiz_ : nullptr; }
   const Quiz* quiz() const { return quiz_ ? &*quiz_ : nullptr; }
+  const QuizFocus& quizFocus() const { return focus_.record; }
 
   // Start screen.
   std::int16_t t_Digital = 0;  // level: digit count 1 to 3
@@ -119,6 +137,19 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   void ShowAbout() override { ShowScreen(Screen::About); }
   // DeferredEvents::Target
   void Deliver(const DeferredEvents::Event& e) override;
+
+  // Where the quiz moves the focus: recorded, and a move away from the
+  // player's row raises that row's focus loss, delivered after the handler.
+  class FocusRecord final : public QuizView {
+   public:
+    explicit FocusRecord(DeferredEvents& events) : events_(events) {}
+    void SetFocus(std::int16_t row) override;
+    void SetSelection(std::int16_t row, int start, int length) override;
+    QuizFocus record;
+
+   private:
+    DeferredEvents& events_;
+  };
 
   rt::Services rt_;
   WindowLayer& layer_;
@@ -167,6 +198,7 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   bool boxReturn_ = false;  // a message box closed; the desktop's next report may be its return
   bool quizNew_ = false;    // created and not activated yet
   DeferredEvents events_{*this};
+  FocusRecord focus_{events_};
 };
 
 }  // namespace tavrix

@@ -40,7 +40,6 @@ namespace {
 using namespace tavrix;
 using tavrix::testing::FakeLayer;
 using tavrix::testing::RecordingBoxes;
-using tavrix::testing::RecordingView;
 using tavrix::testing::ScriptedRandom;
 using tavrix::testing::SeededRandom;
 
@@ -123,10 +122,6 @@ class Driver {
     rt::Random& random = scriptedMode_ ? static_cast<rt::Random&>(*scripted_) : *seeded_;
     flow_.emplace(rt::Services{random, boxes_}, layer_);
 
-    layer_.view.onFocusMove = [this](std::optional<std::int16_t> from, std::int16_t to) {
-      selectedAll_[static_cast<std::size_t>(to)] = false;
-      if (from && *from != to) flow_->FocusLeft(*from);
-    };
     boxes_.onShow = [this](const RecordingBoxes::Shown& box) { OnBoxShown(box); };
   }
 
@@ -170,10 +165,7 @@ class Driver {
       }
       case 8: {
         const auto s = static_cast<Screen>(in_.U8() % 3);
-        Handle([&] {
-          flow_->ClosedFromFrame(s);
-          if (s == Screen::Quiz) layer_.view.focus.reset();
-        });
+        Handle([&] { flow_->ClosedFromFrame(s); });
         break;
       }
       case 9: PlayRows(); break;
@@ -185,21 +177,29 @@ class Driver {
   // raises are delivered when it returns.
   template <class F>
   void Handle(F&& action) {
+    const std::optional<std::int16_t> focusBefore = flow_->quizFocus().row;
     {
       const auto handler = flow_->RunningHandler();
       action();
     }
-    ForgetHiddenFocus();
+    // The box the focus moved to has nothing selected: a box loses its
+    // selection with the focus.
+    const std::optional<std::int16_t> focus = flow_->quizFocus().row;
+    if (focus && focus != focusBefore) selectedAll_[static_cast<std::size_t>(*focus)] = false;
     CheckAll();
   }
 
   std::int16_t Row() { return static_cast<std::int16_t>(1 + in_.U8() % kRowCount); }
 
   // The player clicks into a row's answer box; the box that had the focus
-  // loses it.
+  // loses it, as the window reports both.
   void Focus(std::int16_t row) {
-    if (layer_.view.focus == row) return;
-    Handle([&] { layer_.view.SetFocus(row); });
+    const std::optional<std::int16_t> from = flow_->quizFocus().row;
+    if (from == row) return;
+    Handle([&] {
+      if (from) flow_->FocusTakenFrom(*from);
+      flow_->PlayerFocused(row);
+    });
   }
 
   static bool Reachable(Quiz* quiz, std::int16_t row) { return quiz && quiz->Row(row).answerShown; }
@@ -227,7 +227,7 @@ class Driver {
     for (int k = 0; k < count && !layer_.quit; ++k) {
       Quiz* quiz = ShownQuiz();
       if (!quiz) return;
-      const std::int16_t row = layer_.view.focus.value_or(1);
+      const std::int16_t row = flow_->quizFocus().row.value_or(1);
       if (!Reachable(quiz, row)) return;
       if (!quiz->Row(row).locked) TypeOn(row, (wrongMask >> k) & 1u ? 2 : 1, 1);
       PressKeyOn(row, kKeyEnter);
@@ -243,7 +243,7 @@ class Driver {
     const QuestionRow before = quiz->Row(row);
     const std::int16_t triesBefore = quiz->state.t_Tries;
     const std::size_t boxesBefore = boxes_.shown.size();
-    const std::size_t callsBefore = layer_.view.calls.size();
+    const std::uint32_t selectionBefore = flow_->quizFocus().selection.number;
     const std::int16_t pressed = key;
 
     Handle([&] {
@@ -256,7 +256,7 @@ class Driver {
       if (before.locked) {
         // A finished row only passes the focus on.
         CHECK(after == before && key == pressed && quiz->state.t_Tries == triesBefore && newBoxes == 0);
-        CHECK(layer_.view.focus == NextRow(row));
+        CHECK(flow_->quizFocus().row == NextRow(row));
       } else if (pressed != kKeyEnter && pressed != kKeyOpenParen) {
         CHECK(after == before && key == pressed && quiz->state.t_Tries == triesBefore && newBoxes == 0);
       } else if (!after.locked) {
@@ -264,19 +264,13 @@ class Driver {
         // answer selected for retyping.
         CHECK(key == kKeySwallowed && newBoxes == 1 && boxes_.shown.back().prompt == kTryAgain);
         CHECK(after.answer == before.answer);
-        bool selected = false;
-        for (std::size_t k = callsBefore; k < layer_.view.calls.size(); ++k) {
-          const RecordingView::Call& c = layer_.view.calls[k];
-          if (c.kind == RecordingView::Call::Selection) {
-            CHECK(c.row == row && c.start == 0 && c.length == CharCount(after.answer));
-            selected = true;
-          }
-        }
-        CHECK(selected);
+        const QuizFocus::Selection& selection = flow_->quizFocus().selection;
+        CHECK(selection.number == selectionBefore + 1);
+        CHECK(selection.row == row && selection.start == 0 && selection.length == CharCount(after.answer));
         selectedAll_[static_cast<std::size_t>(row)] = true;
       } else {
         CHECK(key == pressed && quiz->state.t_Tries == 0 && after.answer == before.answer);
-        CHECK(layer_.view.focus == NextRow(row));
+        CHECK(flow_->quizFocus().row == NextRow(row));
       }
 
       // The box handles the key the handler left, before the focus loss that
@@ -385,12 +379,6 @@ class Driver {
     });
   }
 
-  // The focused box was hidden (every row blanked): the focus left the rows.
-  void ForgetHiddenFocus() {
-    Quiz* quiz = flow_->quiz();
-    if (quiz && layer_.view.focus && !quiz->Row(*layer_.view.focus).answerShown) layer_.view.focus.reset();
-  }
-
   void OnBoxShown(const RecordingBoxes::Shown& box) {
     CHECK(boxes_.open == 1);
     // While the box is open the desktop may still report the windows behind
@@ -493,6 +481,9 @@ class Driver {
     // The score line shows only while the play-again box is open.
     CHECK(!quiz->lblComment.shown && quiz->lblComment.caption.empty());
     for (std::int16_t i = 1; i <= kRowCount; ++i) CheckRow(*quiz, i);
+    // The focus is only ever in a shown box.
+    const std::optional<std::int16_t> focus = flow_->quizFocus().row;
+    CHECK(!focus || quiz->Row(*focus).answerShown);
   }
 
   Input in_;

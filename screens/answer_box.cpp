@@ -103,10 +103,11 @@ void AnswerBox::keyPressEvent(QKeyEvent* e) {
     return;
   }
   const auto original = static_cast<std::int16_t>(c);
-  input_.AnswerKeyPress(row_, original, [&](std::int16_t code) { HandleCode(e, original, code); });
+  input_.AnswerKeyPress(row_, original, [&](std::int16_t code, bool locked) { HandleCode(e, original, code, locked); });
 }
 
-void AnswerBox::HandleCode(QKeyEvent* e, std::int16_t original, std::int16_t code) {
+void AnswerBox::HandleCode(QKeyEvent* e, std::int16_t original, std::int16_t code, bool locked) {
+  if (locked) setReadOnly(true);
   if (code == original) {
     QLineEdit::keyPressEvent(e);
     return;

@@ -16,9 +16,10 @@ class QuizInput {
   virtual ~QuizInput() = default;
   // A key that produces a character code was pressed in row's box. The
   // receiver hands the code, possibly replaced, to boxHandles, which lets
-  // the box handle it.
+  // the box handle it, with whether the row is finished now: the key that
+  // finishes a row finds its box locked, before the window is redrawn.
   virtual void AnswerKeyPress(std::int16_t row, std::int16_t code,
-                              const std::function<void(std::int16_t)>& boxHandles) = 0;
+                              const std::function<void(std::int16_t code, bool locked)>& boxHandles) = 0;
   virtual void AnswerFocusIn(std::int16_t row) = 0;
   virtual void AnswerFocusOut(std::int16_t row, Qt::FocusReason reason) = 0;
   virtual void AnswerTextChanged(std::int16_t row, const QString& text) = 0;
@@ -60,7 +61,7 @@ class AnswerBox final : public QLineEdit {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  void HandleCode(QKeyEvent* e, std::int16_t original, std::int16_t code);
+  void HandleCode(QKeyEvent* e, std::int16_t original, std::int16_t code, bool locked);
 
   std::int16_t row_;
   QuizInput& input_;

@@ -156,7 +156,7 @@ bool frmMath::focusNextPrevChild(bool next) {
   return true;  // no box is shown: the focus goes nowhere
 }
 
-void frmMath::Redraw(const Quiz& quiz) {
+void frmMath::Redraw(const Quiz& quiz, std::optional<std::int16_t> focusRow) {
   // Only what changed since the last redraw is written: each write of a
   // control's text, state or description is an event for assistive tools.
   const QPalette app = QApplication::palette();
@@ -202,6 +202,7 @@ void frmMath::Redraw(const Quiz& quiz) {
     box->setVisible(r.answerShown);
   }
   if (news.withdrawLast) announcer->Announce({});
+  if (focusRow && FocusRow() != *focusRow) FocusAnswer(*focusRow);
   const QString caption = FromUtf8(quiz.lblComment.caption);
   if (lblComment->text() != caption) {
     lblComment->setText(caption);

@@ -27,8 +27,10 @@ class frmMath final : public ScreenWindow {
 
   // Shows the records: the rows, the score line, box states and colours. A
   // row's controls are written only when its records changed since the last
-  // redraw. A box that the records hide gives up the focus.
-  void Redraw(const Quiz& quiz);
+  // redraw. A box that the records hide gives up the focus; the focus goes
+  // to focusRow's box once the rows are drawn, before the score line is
+  // told of.
+  void Redraw(const Quiz& quiz, std::optional<std::int16_t> focusRow);
   // Gives the focus to row's answer box (the window's focus while it is not
   // the active window).
   void FocusAnswer(std::int16_t row);

@@ -46,7 +46,7 @@ void Game::FocusTakenFrom(std::int16_t row) {
 
 void Game::Refresh() {
   layer_.ShowLevel(flow_.t_Digital);
-  quizScreen_.Redraw();
+  if (const Quiz* quiz = flow_.quiz()) quizScreen_.Redraw(*quiz, flow_.quizFocus());
 }
 
 std::int16_t Game::ModalBoxes::MessageBox(const std::string& prompt, std::int16_t buttons, const std::string& title) {

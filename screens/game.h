@@ -38,7 +38,7 @@ class Game final : private GameHost {
   // The same for a handler of the quiz; nothing runs without a quiz screen.
   void RunQuiz(const std::function<void(Quiz&)>& handler) override;
   // Brings the windows up to date with the records.
-  void Refresh() override;
+  void Refresh();
 
   // For tests, which drive and inspect the flow and the windows.
   ScreenFlow& flow() { return flow_; }
@@ -60,13 +60,14 @@ class Game final : private GameHost {
   // GameHost
   ScreenState State(Screen s) const override { return flow_.State(s); }
   const Quiz* CurrentQuiz() const override { return flow_.quiz(); }
-  bool HandlerRunning() const override { return flow_.events().HandlerRunning(); }
+  const QuizFocus& CurrentFocus() const override { return flow_.quizFocus(); }
   void RunFlow(const std::function<void(ScreenFlow&)>& handler) override;
   // May be the quiz screen's activation: the windows then show its rows.
   void PlayerInput(Screen s) override {
     Run([&] { flow_.PlayerInput(s); });
   }
   void FocusTakenFrom(std::int16_t row) override;
+  void PlayerFocused(std::int16_t row) override { flow_.PlayerFocused(row); }
 
   QuizScreen quizScreen_;
   QtWindowLayer layer_;

@@ -6,68 +6,44 @@ namespace tavrix::screens {
 
 frmMath* QuizScreen::Create() {
   window_ = new frmMath(*this);
-  focusRow_.reset();
+  selectionMade_ = 0;
   return window_;
 }
 
-void QuizScreen::Discard() {
-  window_ = nullptr;
-  focusRow_.reset();
-}
+void QuizScreen::Discard() { window_ = nullptr; }
 
-void QuizScreen::Redraw() {
-  const Quiz* q = quiz();
-  if (redrawing_ || q == nullptr) return;
-  redrawing_ = true;
-  window_->Redraw(*q);
-  if (focusRow_ && !q->Row(*focusRow_).answerShown) focusRow_.reset();
-  redrawing_ = false;
-}
-
-void QuizScreen::RestoreFocus() {
-  if (window_ && focusRow_) window_->FocusAnswer(*focusRow_);
-}
-
-void QuizScreen::SetFocus(std::int16_t row) {
+void QuizScreen::Redraw(const Quiz& quiz, const QuizFocus& focus) {
   if (!window_) return;
-  // The focus leaves the player's row: its completion check runs once the
-  // handler that moved it, and the key it handles, are done.
-  if (focusRow_ && *focusRow_ != row) {
-    host_.RunFlow([left = *focusRow_](ScreenFlow& f) { f.FocusLeft(left); });
+  window_->Redraw(quiz, focus.row);
+  // The box holds its text before the selection is made in it.
+  if (focus.selection.number != selectionMade_) {
+    selectionMade_ = focus.selection.number;
+    window_->SelectAnswer(focus.selection.row, focus.selection.start, focus.selection.length);
   }
-  focusRow_ = row;
-  host_.Refresh();  // the box must be shown to take the focus
-  window_->FocusAnswer(row);
-}
-
-void QuizScreen::SetSelection(std::int16_t row, int start, int length) {
-  if (window_) window_->SelectAnswer(row, start, length);
 }
 
 void QuizScreen::AnswerKeyPress(std::int16_t row, std::int16_t code,
-                                const std::function<void(std::int16_t)>& boxHandles) {
+                                const std::function<void(std::int16_t code, bool locked)>& boxHandles) {
   if (quiz() == nullptr) {
-    boxHandles(code);
+    boxHandles(code, false);
     return;
   }
   // One handler: the key press, then the box handling the code it left.
-  // What the key press changes on the screen it changes before a focus move
-  // or a message box, which bring the windows up to date; the rest waits for
-  // the end of the handler. The focus loss it raised comes after.
+  // The focus move or message box it leads to waits for the end of the
+  // handler, and so does the focus loss it raised.
   host_.RunQuiz([&](Quiz& q) {
     q.txtAnswer_KeyPress(row, code);
-    boxHandles(code);
+    boxHandles(code, q.Row(row).locked);
   });
 }
 
 void QuizScreen::AnswerFocusIn(std::int16_t row) {
-  if (!redrawing_ && shown()) focusRow_ = row;
+  if (quiz() == nullptr || !shown() || host_.CurrentFocus().row == row) return;
+  host_.PlayerFocused(row);
 }
 
 void QuizScreen::AnswerFocusOut(std::int16_t row, Qt::FocusReason reason) {
-  if (redrawing_ || quiz() == nullptr || !shown()) return;
-  // The program's own focus moves were reported as they were made.
-  if (host_.HandlerRunning()) return;
+  if (quiz() == nullptr || !shown()) return;
   switch (reason) {
     case Qt::MouseFocusReason:
     case Qt::TabFocusReason:
@@ -78,13 +54,19 @@ void QuizScreen::AnswerFocusOut(std::int16_t row, Qt::FocusReason reason) {
   }
   const QWidget* now = QApplication::focusWidget();
   if (now == nullptr || now->window() != window_) return;
+  // The window following the records: the quiz's own move, heard as it made it.
+  if (const auto* box = qobject_cast<const AnswerBox*>(now); box != nullptr && host_.CurrentFocus().row == box->row())
+    return;
   // The player moved the focus within the quiz screen.
   host_.FocusTakenFrom(row);
 }
 
 void QuizScreen::AnswerTextChanged(std::int16_t row, const QString& text) {
-  if (redrawing_ || quiz() == nullptr) return;
-  host_.RunQuiz([&](Quiz& q) { q.txtAnswer_Change(row, text.toStdString()); });
+  const Quiz* q = quiz();
+  if (q == nullptr) return;
+  std::string typed = text.toStdString();
+  if (q->Row(row).answer == typed) return;  // the window drawing the record
+  host_.RunQuiz([&](Quiz& quiz) { quiz.txtAnswer_Change(row, std::move(typed)); });
 }
 
 }  // namespace tavrix::screens

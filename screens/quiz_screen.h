@@ -1,19 +1,19 @@
-// The quiz screen as the quiz engine sees it: the QuizView through which the
-// quiz moves the focus and selects text, and the QuizInput to which the
-// answer boxes report keys, focus moves and typed text.
+// The quiz screen between the engine and its window: it draws the quiz's
+// records, the focus and selection included, and tells the flow what the
+// player does in the answer boxes (keys, typed text, focus moves).
 //
-// The row whose box has the quiz window's focus is the player's row. It is
-// what the engine's focus moves start from, and it is given back to the
-// window each time the window is shown again. Focus changes of the window
-// while the flow holds it hidden are not the player's: a desktop may still
-// activate a window that was just hidden, and Qt then moves its focus on to
-// the next box. They are ignored.
+// Data goes one way. The window follows the records; what it reports back is
+// only the player's doing: a box whose text or focus already matches the
+// records has nothing to tell, so drawing them raises nothing. Focus changes
+// of the window while the flow holds it hidden are not the player's either:
+// a desktop may still activate a window that was just hidden, and Qt then
+// moves its focus on to the next box. They are ignored, and the next drawing
+// puts the focus back on the recorded row.
 #pragma once
 
 #include <QPointer>
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 #include "engine/quiz.h"
 #include "screens/answer_box.h"
@@ -22,7 +22,7 @@
 
 namespace tavrix::screens {
 
-class QuizScreen final : public QuizView, private QuizInput {
+class QuizScreen final : private QuizInput {
  public:
   explicit QuizScreen(GameHost& host) : host_(host) {}
 
@@ -32,14 +32,9 @@ class QuizScreen final : public QuizView, private QuizInput {
   void Discard();
   frmMath* window() const { return window_; }
 
-  // Shows the records.
-  void Redraw();
-  // The window is shown again: the focus goes back to the player's row.
-  void RestoreFocus();
-
-  // QuizView
-  void SetFocus(std::int16_t row) override;
-  void SetSelection(std::int16_t row, int start, int length) override;
+  // Shows the records: the rows and the score line, then the focus and the
+  // selection.
+  void Redraw(const Quiz& quiz, const QuizFocus& focus);
 
  private:
   const Quiz* quiz() const { return window_ ? host_.CurrentQuiz() : nullptr; }
@@ -47,15 +42,14 @@ class QuizScreen final : public QuizView, private QuizInput {
 
   // QuizInput
   void AnswerKeyPress(std::int16_t row, std::int16_t code,
-                      const std::function<void(std::int16_t)>& boxHandles) override;
+                      const std::function<void(std::int16_t code, bool locked)>& boxHandles) override;
   void AnswerFocusIn(std::int16_t row) override;
   void AnswerFocusOut(std::int16_t row, Qt::FocusReason reason) override;
   void AnswerTextChanged(std::int16_t row, const QString& text) override;
 
   GameHost& host_;
   QPointer<frmMath> window_;
-  std::optional<std::int16_t> focusRow_;  // the player's row
-  bool redrawing_ = false;                // Redraw() is writing the widgets
+  std::uint32_t selectionMade_ = 0;  // the number of the last selection made
 };
 
 }  // namespace tavrix::screens

@@ -51,8 +51,6 @@ void QtWindowLayer::DestroyWindows() {
   }
 }
 
-QuizView& QtWindowLayer::QuizWindow() { return quizScreen_; }
-
 ScreenWindow* QtWindowLayer::Window(Screen s) const {
   switch (s) {
     case Screen::Start: return start_;
@@ -113,14 +111,14 @@ void QtWindowLayer::Create(Screen s) {
 void QtWindowLayer::Show(Screen s) {
   ScreenWindow* w = Window(s);
   if (w == nullptr) return;
-  host_.Refresh();  // the window shows the records before it takes the focus
   const bool first = !w->Placed();
   w->ShowAndActivate();
+  // The quiz screen's focus follows its records, once the handler is done.
   switch (s) {
     case Screen::Start:
       if (first) start_->FocusPlay();
       break;
-    case Screen::Quiz: quizScreen_.RestoreFocus(); break;
+    case Screen::Quiz: break;
     case Screen::About: about_->FocusClose(); break;
   }
 }

@@ -64,7 +64,6 @@ class QtWindowLayer final : public QObject, public WindowLayer {
 
   // WindowLayer
   void Create(Screen s) override;
-  QuizView& QuizWindow() override;
   void Show(Screen s) override;
   void Hide(Screen s) override;
   void Discard(Screen s) override;

@@ -110,7 +110,6 @@ class SimDesktop final {
    public:
     explicit Layer(SimDesktop& d) : d_(d) {}
     void Create(Screen s) override;
-    QuizView& QuizWindow() override { return view_; }
     void Show(Screen s) override;
     void Hide(Screen s) override;
     void Discard(Screen s) override;
@@ -118,7 +117,6 @@ class SimDesktop final {
 
    private:
     SimDesktop& d_;
-    RecordingView view_;
   };
   class Boxes final : public rt::MessageBoxes {
    public:

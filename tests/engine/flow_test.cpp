@@ -79,12 +79,7 @@ struct FlowRig {
   FakeLayer layer;
   ScreenFlow flow{rt::Services{random, boxes}, layer};
 
-  // A focus move away from a box is a focus loss, as the window layer reports it.
-  FlowRig() {
-    layer.view.onFocusMove = [this](std::optional<std::int16_t> from, std::int16_t to) {
-      if (from && *from != to) flow.FocusLeft(*from);
-    };
-  }
+  FlowRig() = default;
   FlowRig(const FlowRig&) = delete;
   FlowRig& operator=(const FlowRig&) = delete;
 
@@ -188,8 +183,7 @@ TEST_F(Flow, PlayShowsTheQuizWhoseActivationAfterPlayMakesTimesQuestions) {
       EXPECT_EQ(q.Row(i).opcode, " x ");
       EXPECT_LE(rt::ReadNumber(q.Row(i).num2), top);
     }
-    ASSERT_FALSE(rig.layer.view.calls.empty());
-    EXPECT_EQ(rig.layer.view.calls.back(), FocusCall(1));
+    EXPECT_EQ(rig.flow.quizFocus().row, 1);
   }
 }
 
@@ -610,6 +604,56 @@ TEST_F(Flow, PlayAgainWritesTheFlagOnTheAboutScreen) {
   finishAll();
   EXPECT_EQ(flow.txtGiveup(), "0");
   EXPECT_EQ(quiz().Row(1).State(), RowState::Open);
+}
+
+// The quiz's focus and selection are records that the window follows. A move
+// of the quiz's away from a row raises that row's focus loss; the player's
+// moves are heard from the window (the loss as a notice), and recording
+// where the player is raises nothing.
+TEST_F(Flow, TheFocusIsARecordThatTheWindowFollows) {
+  StartAndPlay();
+  EXPECT_EQ(flow.quizFocus().row, 1);
+  Handle([&] { flow.PlayerFocused(3); });
+  EXPECT_EQ(flow.quizFocus().row, 3);
+
+  // Each wrong answer asks for the answer selected, the same twice over.
+  const std::string wrong = rt::NumberText(quiz().RightAnswer(3) + 1);
+  std::vector<QuizFocus::Selection> selections;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    quiz().Row(3).answer = wrong;
+    std::int16_t key = kKeyEnter;
+    Handle([&] { quiz().txtAnswer_KeyPress(3, key); });
+    selections.push_back(flow.quizFocus().selection);
+  }
+  const int length = static_cast<int>(wrong.size());
+  EXPECT_EQ(selections[0], (QuizFocus::Selection{3, 0, length, selections[0].number}));
+  EXPECT_EQ(selections[1], (QuizFocus::Selection{3, 0, length, selections[0].number + 1}));
+  EXPECT_NE(selections[0].number, 0U);
+
+  // Every row finished but the player's: the player moving elsewhere is
+  // only recorded; the loss the window hears ends the quiz.
+  FinishRows(quiz(), 9);
+  Handle([&] { flow.PlayerFocused(5); });
+  EXPECT_EQ(boxes.shown.size(), 2U);  // the two "Oops!!" boxes
+  boxes.answers = {rt::IDNO};
+  Handle([&] { flow.FocusTakenFrom(3); });
+  ASSERT_EQ(boxes.shown.size(), 3U);
+  EXPECT_EQ(boxes.shown.back().prompt, "Do you want to play again?");
+  // The rows are blank, their boxes hidden: the focus is in none of them.
+  EXPECT_EQ(flow.quizFocus().row, std::nullopt);
+
+  // The quiz moving the focus away from the player's row is that row's loss.
+  Handle([&] { quiz().munOpcode_Click(OpAdd); });
+  EXPECT_EQ(flow.quizFocus().row, 1);
+  Handle([&] { flow.PlayerFocused(10); });
+  FinishRows(quiz(), 9);
+  SetQuestion(quiz(), 10, " 2", " x ", " 3", "6");
+  boxes.answers = {rt::IDYES};
+  std::int16_t key = kKeyEnter;
+  Handle([&] { quiz().txtAnswer_KeyPress(10, key); });
+  ASSERT_EQ(boxes.shown.size(), 4U);
+  EXPECT_EQ(boxes.shown.back().prompt, "Do you want to play again?");
+  EXPECT_EQ(flow.quizFocus().row, 1);
 }
 
 // A quiz screen closed from its frame takes its questions with it. Whatever

@@ -103,7 +103,7 @@ class LayoutTest : public GameTest {};
 TEST_F(LayoutTest, EveryControlAsCreated) {
   // The quiz screen as created, before any activation fills it.
   struct NoInput final : QuizInput {
-    void AnswerKeyPress(std::int16_t, std::int16_t, const std::function<void(std::int16_t)>&) override {}
+    void AnswerKeyPress(std::int16_t, std::int16_t, const std::function<void(std::int16_t, bool)>&) override {}
     void AnswerFocusIn(std::int16_t) override {}
     void AnswerFocusOut(std::int16_t, Qt::FocusReason) override {}
     void AnswerTextChanged(std::int16_t, const QString&) override {}

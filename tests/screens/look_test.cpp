@@ -86,7 +86,7 @@ class ScoreLineTest : public GameTest {
                                 "\xE3\x80\x80"
                                 "Excellent! You are so Good!!";
     quiz().lblComment.shown = true;
-    math()->Redraw(quiz());
+    game_->Refresh();
     Settle();
     return Controls(math()).lblComment;
   }

@@ -153,7 +153,6 @@ class FakeLayer final : public WindowLayer {
     return "?";
   }
   void Create(Screen s) override { log.push_back(std::string("create ") + Name(s)); }
-  QuizView& QuizWindow() override { return view; }
   void Show(Screen s) override { log.push_back(std::string("show ") + Name(s)); }
   void Hide(Screen s) override { log.push_back(std::string("hide ") + Name(s)); }
   void Discard(Screen s) override { log.push_back(std::string("discard ") + Name(s)); }
@@ -162,7 +161,6 @@ class FakeLayer final : public WindowLayer {
     quit = true;
   }
 
-  RecordingView view;
   std::vector<std::string> log;
   bool quit = false;
 };
