@@ -24,8 +24,12 @@ void ScreenFlow::Create(Screen s) {
   }
 }
 
-void ScreenFlow::ShowScreen(Screen s) {
+void ScreenFlow::Need(Screen s) {
   if (State(s) == ScreenState::NotCreated) Create(s);
+}
+
+void ScreenFlow::ShowScreen(Screen s) {
+  Need(s);
   StateOf(s) = ScreenState::Shown;
   layer_.Show(s);
   // Play and Close: the quiz screen's activation, once they have returned,
@@ -55,17 +59,17 @@ void ScreenFlow::cmdClose_Click() {
 }
 
 std::int16_t ScreenFlow::ReadDigital() {
-  if (State(Screen::Start) == ScreenState::NotCreated) Create(Screen::Start);
+  Need(Screen::Start);
   return t_Digital;
 }
 
 std::string ScreenFlow::ReadResumeFlag() {
-  if (State(Screen::About) == ScreenState::NotCreated) Create(Screen::About);
+  Need(Screen::About);
   return *txtGiveup_;
 }
 
 void ScreenFlow::WriteResumeFlag(const std::string& flag) {
-  if (State(Screen::About) == ScreenState::NotCreated) Create(Screen::About);
+  Need(Screen::About);
   txtGiveup_ = flag;
 }
 

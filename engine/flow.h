@@ -118,6 +118,10 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
  private:
   static std::size_t Index(Screen s) { return static_cast<std::size_t>(s); }
   ScreenState& StateOf(Screen s) { return states_[Index(s)]; }
+  // A screen is created when it is first needed: to be shown, or for what
+  // it holds (the level, the resume flag), which reading or writing creates
+  // it with, hidden.
+  void Need(Screen s);
   void Create(Screen s);
   void ShowScreen(Screen s);
   void HideScreen(Screen s);

@@ -4,13 +4,10 @@
 
 namespace tavrix::screens {
 
-frmMath* QuizScreen::Create() {
-  window_ = new frmMath(*this);
+void QuizScreen::Shows(frmMath* window) {
+  window_ = window;
   selectionMade_ = 0;
-  return window_;
 }
-
-void QuizScreen::Discard() { window_ = nullptr; }
 
 void QuizScreen::Redraw(const Quiz& quiz, const QuizFocus& focus) {
   if (!window_) return;

@@ -26,11 +26,11 @@ class QuizScreen final : private QuizInput {
  public:
   explicit QuizScreen(GameHost& host) : host_(host) {}
 
-  // Builds the window, hidden, with its boxes reporting here.
-  frmMath* Create();
-  // The window was closed; nothing reaches the quiz from it any more.
-  void Discard();
-  frmMath* window() const { return window_; }
+  // Where the window's answer boxes report.
+  QuizInput& Input() { return *this; }
+  // The window it draws and hears, which the window layer owns; null once
+  // the window is closed: nothing reaches the quiz from it any more.
+  void Shows(frmMath* window);
 
   // Shows the records: the rows and the score line, then the focus and the
   // selection.
@@ -49,7 +49,7 @@ class QuizScreen final : private QuizInput {
 
   GameHost& host_;
   QPointer<frmMath> window_;
-  std::uint32_t selectionMade_ = 0;  // the number of the last selection made
+  std::uint32_t selectionMade_ = 0;  // the number of the last selection made in window_
 };
 
 }  // namespace tavrix::screens

@@ -43,69 +43,60 @@ bool QtWindowLayer::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void QtWindowLayer::DestroyWindows() {
-  delete start_.data();
-  delete about_.data();
-  if (frmMath* math = MathWindow()) {
-    quizScreen_.Discard();
-    delete math;
-  }
-}
-
-ScreenWindow* QtWindowLayer::Window(Screen s) const {
-  switch (s) {
-    case Screen::Start: return start_;
-    case Screen::Quiz: return MathWindow();
-    case Screen::About: return about_;
-  }
-  return nullptr;
+  quizScreen_.Shows(nullptr);
+  for (QPointer<ScreenWindow>& w : windows_) delete w.data();
 }
 
 void QtWindowLayer::ShowLevel(std::int16_t level) {
-  if (start_) start_->ShowLevel(level);
+  if (frmStart* start = StartWindow()) start->ShowLevel(level);
 }
 
-void QtWindowLayer::Watch(ScreenWindow* w, Screen s) {
+frmStart* QtWindowLayer::MakeStart() {
+  auto* start = new frmStart;
+  connect(start, &frmStart::levelClicked, this, [this](int index) {
+    host_.RunFlow([index](ScreenFlow& f) { f.optLevel_Click(static_cast<std::int16_t>(index)); });
+  });
+  connect(start, &frmStart::playClicked, this, [this] { host_.RunFlow([](ScreenFlow& f) { f.cmdPlay_Click(); }); });
+  return start;
+}
+
+frmMath* QtWindowLayer::MakeQuiz() {
+  auto* math = new frmMath(quizScreen_.Input());
+  quizScreen_.Shows(math);
+  // 位數 > a digit count
+  connect(math, &frmMath::digitsChosen, this, [this](int index) {
+    host_.RunQuiz([index](Quiz& q) { q.mnuDigital_Click(static_cast<std::int16_t>(index)); });
+  });
+  // 運算 > an operation
+  connect(math, &frmMath::operationChosen, this, [this](int index) {
+    host_.RunQuiz([index](Quiz& q) { q.munOpcode_Click(static_cast<std::int16_t>(index)); });
+  });
+  // Option > Exit Game
+  connect(math, &frmMath::exitChosen, this, [this] { host_.RunQuiz([](Quiz& q) { q.mmuOption_Click(1); }); });
+  // About > About Tavrix...
+  connect(math, &frmMath::aboutChosen, this, [this] { host_.RunQuiz([](Quiz& q) { q.mmuZuzirArido_Click(0); }); });
+  return math;
+}
+
+frmAbout* QtWindowLayer::MakeAbout() {
+  auto* about = new frmAbout;
+  connect(about, &frmAbout::closeClicked, this, [this] { host_.RunFlow([](ScreenFlow& f) { f.cmdClose_Click(); }); });
+  return about;
+}
+
+void QtWindowLayer::Create(Screen s) {
+  ScreenWindow* w = nullptr;
+  switch (s) {
+    case Screen::Start: w = MakeStart(); break;
+    case Screen::Quiz: w = MakeQuiz(); break;
+    case Screen::About: w = MakeAbout(); break;
+  }
+  windows_[static_cast<std::size_t>(s)] = w;
+  // The window's activations and closes from its frame.
   connect(w, &ScreenWindow::activated, this,
           [this, s] { host_.RunFlow([s](ScreenFlow& f) { f.DesktopActivated(s); }); });
   connect(w, &ScreenWindow::closedFromFrame, this,
           [this, s] { host_.RunFlow([s](ScreenFlow& f) { f.ClosedFromOutside(s); }); });
-}
-
-void QtWindowLayer::Create(Screen s) {
-  switch (s) {
-    case Screen::Start:
-      start_ = new frmStart;
-      connect(start_, &frmStart::levelClicked, this, [this](int index) {
-        host_.RunFlow([index](ScreenFlow& f) { f.optLevel_Click(static_cast<std::int16_t>(index)); });
-      });
-      connect(start_, &frmStart::playClicked, this,
-              [this] { host_.RunFlow([](ScreenFlow& f) { f.cmdPlay_Click(); }); });
-      Watch(start_, s);
-      break;
-    case Screen::Quiz: {
-      frmMath* math = quizScreen_.Create();
-      // 位數 > a digit count
-      connect(math, &frmMath::digitsChosen, this, [this](int index) {
-        host_.RunQuiz([index](Quiz& q) { q.mnuDigital_Click(static_cast<std::int16_t>(index)); });
-      });
-      // 運算 > an operation
-      connect(math, &frmMath::operationChosen, this, [this](int index) {
-        host_.RunQuiz([index](Quiz& q) { q.munOpcode_Click(static_cast<std::int16_t>(index)); });
-      });
-      // Option > Exit Game
-      connect(math, &frmMath::exitChosen, this, [this] { host_.RunQuiz([](Quiz& q) { q.mmuOption_Click(1); }); });
-      // About > About Tavrix...
-      connect(math, &frmMath::aboutChosen, this, [this] { host_.RunQuiz([](Quiz& q) { q.mmuZuzirArido_Click(0); }); });
-      Watch(math, s);
-      break;
-    }
-    case Screen::About:
-      about_ = new frmAbout;
-      connect(about_, &frmAbout::closeClicked, this,
-              [this] { host_.RunFlow([](ScreenFlow& f) { f.cmdClose_Click(); }); });
-      Watch(about_, s);
-      break;
-  }
 }
 
 void QtWindowLayer::Show(Screen s) {
@@ -113,13 +104,13 @@ void QtWindowLayer::Show(Screen s) {
   if (w == nullptr) return;
   const bool first = !w->Placed();
   w->ShowAndActivate();
-  // The quiz screen's focus follows its records, once the handler is done.
+  // Where the focus goes as the screen is shown.
   switch (s) {
     case Screen::Start:
-      if (first) start_->FocusPlay();
+      if (first) StartWindow()->FocusPlay();
       break;
-    case Screen::Quiz: break;
-    case Screen::About: about_->FocusClose(); break;
+    case Screen::Quiz: break;  // to the quiz's focus record, once the handler is done
+    case Screen::About: AboutWindow()->FocusClose(); break;
   }
 }
 
@@ -130,11 +121,8 @@ void QtWindowLayer::Hide(Screen s) {
 void QtWindowLayer::Discard(Screen s) {
   ScreenWindow* w = Window(s);
   if (w == nullptr) return;
-  switch (s) {
-    case Screen::Start: start_ = nullptr; break;
-    case Screen::Quiz: quizScreen_.Discard(); break;
-    case Screen::About: about_ = nullptr; break;
-  }
+  windows_[static_cast<std::size_t>(s)] = nullptr;
+  if (s == Screen::Quiz) quizScreen_.Shows(nullptr);
   w->disconnect(this);
   w->hide();
   w->deleteLater();

@@ -1,6 +1,6 @@
-// The window layer of the screen flow on Qt Widgets: it creates, shows, hides
-// and discards the three windows, and turns what the player does in them
-// (their signals) into calls of the flow's handlers.
+// The window layer of the screen flow on Qt Widgets: it owns the three
+// windows (it creates, shows, hides and discards them), and turns what the
+// player does in them (their signals) into calls of the flow's handlers.
 //
 // A window's activation by the desktop is passed on as a notice to the
 // flow's deferred-event queue, which delivers it after any handler that is
@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <array>
 #include <functional>
 
 #include "engine/flow.h"
@@ -51,13 +52,14 @@ class QtWindowLayer final : public QObject, public WindowLayer {
 
   // Destroys the windows; no notice of theirs reaches the flow any more.
   void DestroyWindows();
-  frmMath* MathWindow() const { return quizScreen_.window(); }
+  // The screens' windows; null while a screen has none.
+  frmStart* StartWindow() const { return static_cast<frmStart*>(Window(Screen::Start)); }
+  frmMath* MathWindow() const { return static_cast<frmMath*>(Window(Screen::Quiz)); }
+  frmAbout* AboutWindow() const { return static_cast<frmAbout*>(Window(Screen::About)); }
 
   // For tests: what ends the program (QCoreApplication::exit(0) unless
-  // replaced), and the windows.
+  // replaced).
   void SetQuitHandler(std::function<void()> quit) { quit_ = std::move(quit); }
-  frmStart* StartWindow() const { return start_; }
-  frmAbout* AboutWindow() const { return about_; }
 
   // Shows the level on the start screen.
   void ShowLevel(std::int16_t level);
@@ -74,15 +76,16 @@ class QtWindowLayer final : public QObject, public WindowLayer {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  ScreenWindow* Window(Screen s) const;
-  // Passes on the window's activations and closes from its frame.
-  void Watch(ScreenWindow* w, Screen s);
+  ScreenWindow* Window(Screen s) const { return windows_[static_cast<std::size_t>(s)]; }
+  // The screens' windows, each made with its controls reporting to the flow.
+  frmStart* MakeStart();
+  frmMath* MakeQuiz();
+  frmAbout* MakeAbout();
 
   GameHost& host_;
   QuizScreen& quizScreen_;
   std::function<void()> quit_;
-  QPointer<frmStart> start_;
-  QPointer<frmAbout> about_;
+  std::array<QPointer<ScreenWindow>, 3> windows_;  // by Screen
   PressTracker presses_;
 };
 
