@@ -84,7 +84,7 @@ class ActivationTest : public GameTest {
  protected:
   void SetUp() override {
     if (Connection() == nullptr) GTEST_SKIP() << "not an X display";
-    windowManager_ = WindowManagerRuns();
+    windowManager_ = x11::WindowManagerRuns();
     if (windowManager_ && QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty()) {
       GTEST_SKIP() << "wmctrl is not installed: the desktop's close and activation cannot be made";
     }
@@ -517,7 +517,7 @@ TEST_F(ActivationTest, AWindowManagerThatStartsOrEndsWhileTheGameRunsIsSeen) {
   QProcess manager;
   manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
   ASSERT_TRUE(manager.waitForStarted(5000));
-  ASSERT_TRUE(WaitFor([] { return WindowManagerRuns(); }, 10000)) << "the window manager's start went unseen";
+  ASSERT_TRUE(WaitFor([] { return x11::WindowManagerRuns(); }, 10000)) << "the window manager's start went unseen";
   // The manager frames the start screen and may move it.
   ASSERT_TRUE(WaitFor([&] { return !start()->windowHandle()->frameMargins().isNull(); }, 10000))
       << "the window manager never framed the start screen";
@@ -534,7 +534,7 @@ TEST_F(ActivationTest, AWindowManagerThatStartsOrEndsWhileTheGameRunsIsSeen) {
 
   manager.terminate();
   ASSERT_TRUE(manager.waitForFinished(10000));
-  EXPECT_TRUE(WaitFor([] { return !WindowManagerRuns(); }, 10000)) << "the window manager's end went unseen";
+  EXPECT_TRUE(WaitFor([] { return !x11::WindowManagerRuns(); }, 10000)) << "the window manager's end went unseen";
   playAndType(QStringLiteral("7"));
 }
 
