@@ -164,7 +164,6 @@ std::int16_t QtMessageBoxes::MessageBox(const std::string& prompt, std::int16_t 
   // a Yes/No box, which closing cannot answer, is shown again, and so is a
   // box that ended to come back to the front.
   for (bool again = true; again;) {
-    x11::WatchTheXServer();
     GameMessageBox box(FromUtf8(title.empty() ? rt::kAppTitle : std::string_view(title)), FromUtf8(prompt), yesNo,
                        opener.data());
     box.setObjectName(QStringLiteral("MessageBox"));

@@ -1,6 +1,5 @@
 #include "screens/screen_window.h"
 
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLayout>
@@ -10,21 +9,12 @@
 #include <utility>
 
 #include "runtime/runtime.h"
-#include "screens/accessibility.h"
-#include "screens/alt_keys.h"
 #include "screens/fonts.h"
 #include "screens/text.h"
 
 namespace tavrix::screens {
 
 namespace {
-
-// Without this, a top-level widget is a "client" area (a filler to AT-SPI),
-// and its activation is not reported as a window's.
-QAccessibleInterface* WindowRole(const QString& className, QObject* object) {
-  if (className != QLatin1String(ScreenWindow::staticMetaObject.className())) return nullptr;
-  return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-}
 
 // The frame the desktop puts around the game's windows, once it has put one
 // around any of them: all of them are framed alike. Null until then.
@@ -43,11 +33,6 @@ class GameFrame {
 }  // namespace
 
 ScreenWindow::ScreenWindow(const char* name) {
-  // Before anything asks about the window or its controls. Qt keeps each
-  // factory once.
-  InstallAccessibility();
-  QAccessible::installFactory(&WindowRole);
-  InstallAltKeys();
   setObjectName(QString::fromLatin1(name));
   setWindowTitle(FromUtf8(rt::kAppTitle));
   setWindowIcon(AppIcon());
@@ -56,7 +41,6 @@ ScreenWindow::ScreenWindow(const char* name) {
   p.setColor(QPalette::Window, p.color(QPalette::Button));
   setPalette(p);
   setAutoFillBackground(true);
-  x11::WatchTheXServer();
   for (QScreen* s : QGuiApplication::screens()) {
     connect(s, &QScreen::availableGeometryChanged, this, &ScreenWindow::KeepInside);
   }
