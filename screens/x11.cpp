@@ -66,6 +66,22 @@ AtomId Atom(const char* name) {
 
 Window Root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
 
+std::vector<Window> Children(xcb_connection_t* c, Window w) {
+  const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
+  if (tree == nullptr) return {};
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  return {children, children + xcb_query_tree_children_length(tree.get())};
+}
+
+Window TopLevel(xcb_connection_t* c, Window w) {
+  for (Window top = w;;) {
+    const Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+    if (tree == nullptr) return 0;
+    if (tree->parent == tree->root) return top;
+    top = tree->parent;
+  }
+}
+
 namespace {
 
 // What the game knows of the window manager, for the one X connection the

@@ -1,8 +1,10 @@
 // The game on an X server: the application's connection, the window
-// manager, the keyboard focus where no window manager hands it on, and the
-// game's windows destroyed from outside. On any other platform (Wayland)
-// there is no connection, and each of these does nothing or answers as a
-// desktop that activates windows would.
+// manager, the keyboard focus where no window manager hands it on, the
+// game's windows destroyed from outside, and the few questions about the
+// window tree that the display tests ask. On any other platform (Wayland)
+// there is no application connection, and each of these does nothing or
+// answers as a desktop that activates windows would; the questions asked on
+// a connection given (Root, Children, TopLevel) need a live one.
 //
 // The window and atom ids are the X server's 32-bit ids; xcb's own types
 // stay in x11.cpp, and a file that talks to the connection itself includes
@@ -10,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct xcb_connection_t;
 class QWidget;
@@ -36,6 +39,12 @@ AtomId Atom(const char* name);
 
 // The root window of the connection's first screen.
 Window Root(xcb_connection_t* c);
+// The children of window w, from bottom to top of their stacking order;
+// none when w is gone.
+std::vector<Window> Children(xcb_connection_t* c, Window w);
+// The child of the root window that holds w: its frame under a window
+// manager that frames it, else w itself; 0 when w is gone.
+Window TopLevel(xcb_connection_t* c, Window w);
 
 // Whether a window manager runs, on X; elsewhere the desktop is taken to
 // activate windows. Asked of the X server once, and again after the window
