@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "runtime/runtime.h"
+#include "screens/application.h"
 #include "screens/fonts.h"
 #include "screens/game.h"
 #include "screens/message_boxes.h"
@@ -58,6 +59,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   qInstallMessageHandler(qtHandler);
   WriteHeldLines();
+  tavrix::screens::SetUpApplication();
   QApplication::setApplicationName(QStringLiteral("Tavrix"));
   QApplication::setDesktopFileName(QStringLiteral(TAVRIX_APP_ID));
   QApplication::setWindowIcon(tavrix::screens::AppIcon());

@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "screens/screen_window.h"
 #include "screens/text.h"
+#include "screens/x11.h"
 
 namespace tavrix::screens {
 
@@ -66,7 +66,7 @@ bool DesktopRestoresWindows() { return !QGuiApplication::platformName().startsWi
 //   where the desktop does not hand it to the box), the box takes it back.
 // Where the desktop cannot be asked for either, the box ends unanswered and
 // is shown again (ShowAgain()).
-class GameMessageBox final : public QMessageBox, public LosesItsWindow {
+class GameMessageBox final : public QMessageBox, public x11::LosesItsWindow {
  public:
   GameMessageBox(const QString& title, const QString& prompt, bool yesNo, QWidget* owner)
       : QMessageBox(QMessageBox::NoIcon, title, prompt, yesNo ? (Yes | No) : Ok, owner) {
@@ -136,7 +136,7 @@ class GameMessageBox final : public QMessageBox, public LosesItsWindow {
     if (QWidget* owner = parentWidget(); owner != nullptr && owner->isMinimized()) owner->showNormal();
     if (minimised) showNormal();
     raise();
-    GiveInputFocus(this);
+    x11::GiveInputFocus(this);
   }
 
   bool destroyed_ = false;
@@ -164,7 +164,6 @@ std::int16_t QtMessageBoxes::MessageBox(const std::string& prompt, std::int16_t 
   // a Yes/No box, which closing cannot answer, is shown again, and so is a
   // box that ended to come back to the front.
   for (bool again = true; again;) {
-    WatchTheXServer();
     GameMessageBox box(FromUtf8(title.empty() ? rt::kAppTitle : std::string_view(title)), FromUtf8(prompt), yesNo,
                        opener.data());
     box.setObjectName(QStringLiteral("MessageBox"));
@@ -178,7 +177,7 @@ std::int16_t QtMessageBoxes::MessageBox(const std::string& prompt, std::int16_t 
   }
   // The window that opened the box gets the keyboard back, also where no
   // window manager hands the focus on.
-  if (opener != nullptr && opener->isVisible()) GiveInputFocus(opener);
+  if (opener != nullptr && opener->isVisible()) x11::GiveInputFocus(opener);
   return result;
 }
 

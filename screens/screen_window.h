@@ -8,35 +8,13 @@
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+#include <optional>
+
+#include "screens/x11.h"
 
 namespace tavrix::screens {
 
-// A top-level window of the game whose native window can be destroyed from
-// outside the program (a window manager that crashed, a session tool, a
-// remote-desktop bridge): it is told so, from the event loop, after the
-// native window is gone.
-class LosesItsWindow {
- public:
-  virtual ~LosesItsWindow() = default;
-  virtual void WindowDestroyedFromOutside() = 0;
-};
-
-// Starts watching the X server for game windows destroyed from outside and
-// for a window manager that starts or ends; does nothing on other platforms
-// or once it watches.
-void WatchTheXServer();
-
-// Whether a window manager runs, on X; elsewhere the desktop is taken to
-// activate windows. Asked of the X server once, and again after the window
-// manager changed.
-bool WindowManagerRuns();
-
-// Makes a shown top-level window the active one and gives it the keyboard,
-// also where no window manager hands the focus on: on X the focus is set at
-// once, whatever time the last focus change had.
-void GiveInputFocus(QWidget* window);
-
-class ScreenWindow : public QWidget, public LosesItsWindow {
+class ScreenWindow : public QWidget, public x11::LosesItsWindow {
   Q_OBJECT
 
  public:
@@ -76,6 +54,8 @@ class ScreenWindow : public QWidget, public LosesItsWindow {
   // Places the window again when its frame is no longer inside the
   // available area of its screen.
   void KeepInside();
+  // The frame the desktop put around the window, once it has.
+  std::optional<QMargins> Frame() const;
 
   bool placed_ = false;
   bool centreAgain_ = false;  // placed before the desktop's frame was known

@@ -23,11 +23,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWindow>
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/display/kit.h"
 #include "tests/screens/screen_fixture.h"
@@ -84,7 +84,7 @@ class ActivationTest : public GameTest {
  protected:
   void SetUp() override {
     if (Connection() == nullptr) GTEST_SKIP() << "not an X display";
-    windowManager_ = WindowManagerRuns();
+    windowManager_ = x11::WindowManagerRuns();
     if (windowManager_ && QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty()) {
       GTEST_SKIP() << "wmctrl is not installed: the desktop's close and activation cannot be made";
     }
@@ -147,25 +147,10 @@ class ActivationTest : public GameTest {
   // children: its frame's place, or its own without a window manager.
   static int StackPlace(const QWidget* w) {
     xcb_connection_t* c = Connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    auto top = static_cast<xcb_window_t>(w->winId());
-    int place = -1;
-    for (;;) {
-      xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr);
-      if (tree == nullptr) return -1;
-      const xcb_window_t parent = tree->parent;
-      free(tree);
-      if (parent == root) break;
-      top = parent;
-    }
-    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
-    if (tree == nullptr) return -1;
-    const xcb_window_t* children = xcb_query_tree_children(tree);  // bottom to top
-    for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
-      if (children[i] == top) place = i;
-    }
-    free(tree);
-    return place;
+    const x11::Window top = x11::TopLevel(c, static_cast<x11::Window>(w->winId()));
+    const std::vector<x11::Window> stack = x11::Children(c, x11::Root(c));  // bottom to top
+    const auto place = std::find(stack.begin(), stack.end(), top);
+    return place != stack.end() ? static_cast<int>(place - stack.begin()) : -1;
   }
   // Whether another visible window of the game lies over the point of w.
   static bool Covered(const QWidget* w, QPoint at) {
@@ -517,7 +502,7 @@ TEST_F(ActivationTest, AWindowManagerThatStartsOrEndsWhileTheGameRunsIsSeen) {
   QProcess manager;
   manager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
   ASSERT_TRUE(manager.waitForStarted(5000));
-  ASSERT_TRUE(WaitFor([] { return WindowManagerRuns(); }, 10000)) << "the window manager's start went unseen";
+  ASSERT_TRUE(WaitFor([] { return x11::WindowManagerRuns(); }, 10000)) << "the window manager's start went unseen";
   // The manager frames the start screen and may move it.
   ASSERT_TRUE(WaitFor([&] { return !start()->windowHandle()->frameMargins().isNull(); }, 10000))
       << "the window manager never framed the start screen";
@@ -534,7 +519,7 @@ TEST_F(ActivationTest, AWindowManagerThatStartsOrEndsWhileTheGameRunsIsSeen) {
 
   manager.terminate();
   ASSERT_TRUE(manager.waitForFinished(10000));
-  EXPECT_TRUE(WaitFor([] { return !WindowManagerRuns(); }, 10000)) << "the window manager's end went unseen";
+  EXPECT_TRUE(WaitFor([] { return !x11::WindowManagerRuns(); }, 10000)) << "the window manager's end went unseen";
   playAndType(QStringLiteral("7"));
 }
 

@@ -9,7 +9,7 @@
 #include <QWindow>
 #include <cstdlib>
 
-#include "screens/screen_window.h"
+#include "screens/x11.h"
 #include "tests/display/kit.h"
 #include "tests/screens/screen_fixture.h"
 
@@ -67,7 +67,7 @@ class BoxFocusTest : public GameTest {
 // manager's minimise; Wayland: the button of the title bar that Qt draws).
 // The box comes back at once with the keyboard, and Return answers it.
 TEST_F(BoxFocusTest, AMinimisedBoxComesBackWithTheKeyboard) {
-  if (!OnWayland() && !WindowManagerRuns()) GTEST_SKIP() << "nothing minimises a window without a window manager";
+  if (!OnWayland() && !x11::WindowManagerRuns()) GTEST_SKIP() << "nothing minimises a window without a window manager";
   PlayAndTypeAWrongAnswer();
   if (OnWayland() && math()->windowHandle()->frameMargins().top() == 0) {
     GTEST_SKIP() << "the compositor draws the title bars (or none): Qt's has the minimise button this test clicks";

@@ -193,7 +193,7 @@ class SmallerWorkArea {
     EXPECT_EQ(xcb_connection_has_error(x_), 0);
     const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(x_)).data;
     root_ = root->root;
-    window_manager_ = WindowManagerRuns();
+    window_manager_ = x11::WindowManagerRuns();
 
     dock_ = xcb_generate_id(x_);
     xcb_create_window(x_, XCB_COPY_FROM_PARENT, dock_, root_, 0, static_cast<std::int16_t>(height),

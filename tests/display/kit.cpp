@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -148,20 +147,7 @@ void ParkPointer() {
   if (QCursor::pos() != corner) XDo({"mousemove", "--sync", QString::number(corner.x()), QString::number(corner.y())});
 }
 
-xcb_connection_t* Connection() {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
-
 namespace {
-
-xcb_atom_t AtomOn(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  free(reply);
-  return atom;
-}
 
 // Runs request on a connection of its own, as another program would, and
 // expects no X error.
@@ -175,8 +161,6 @@ void AsAnotherProgram(xcb_window_t id, const std::function<xcb_void_cookie_t(xcb
 }
 
 }  // namespace
-
-xcb_atom_t Atom(const char* name) { return AtomOn(Connection(), name); }
 
 xcb_window_t XFocus() {
   xcb_connection_t* c = Connection();
@@ -192,8 +176,8 @@ void SendDeleteWindow(xcb_window_t id) {
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
-    message.type = AtomOn(other, "WM_PROTOCOLS");
-    message.data.data32[0] = AtomOn(other, "WM_DELETE_WINDOW");
+    message.type = x11::AtomOn(other, "WM_PROTOCOLS");
+    message.data.data32[0] = x11::AtomOn(other, "WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
     return xcb_send_event_checked(other, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
   });

@@ -25,6 +25,8 @@
 #include <functional>
 #include <vector>
 
+#include "screens/x11.h"
+
 namespace tavrix::screens::testing {
 
 // Processes events until cond holds, for at most ms milliseconds: a safety
@@ -73,8 +75,8 @@ void ParkPointer();                         // in the screen's bottom right corn
 void ChooseFromMenu(const QMenuBar* bar, const QMenu* menu, const QAction* item);
 
 // The X server's view.
-xcb_connection_t* Connection();  // the game's connection; null on other platforms
-xcb_atom_t Atom(const char* name);
+using x11::Atom;        // an atom, on the game's connection
+using x11::Connection;  // the game's connection; null on other platforms
 xcb_window_t XFocus();  // the window with the X input focus
 // What another program does to a window, from a connection of its own: a
 // window manager's WM_DELETE_WINDOW for a close from the frame, and the

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "screens/application.h"
 #include "tests/support/run_all_tests.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QApplication app(argc, argv);
+  tavrix::screens::SetUpApplication();
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
   return tavrix::testing::RunAllTests();

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <vector>
+
+#include "screens/x11.h"
 
 namespace tavrix::display_testing {
 
@@ -29,10 +32,7 @@ ScreenRecorder::ScreenRecorder(std::chrono::milliseconds length, pid_t pid) : le
   for (int i = 0; i < screen; ++i) xcb_screen_next(&it);
   root_ = it.data->root;
 
-  static constexpr char kPid[] = "_NET_WM_PID";
-  Reply<xcb_intern_atom_reply_t> atom(
-      xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof kPid - 1, kPid), nullptr));
-  if (atom) pidAtom_ = atom->atom;
+  pidAtom_ = screens::x11::AtomOn(connection_, "_NET_WM_PID");
 
   // Mappings of the root's children: frames, or top-level windows when no
   // window manager reparents them.
@@ -115,11 +115,9 @@ xcb_window_t ScreenRecorder::OwnWindowIn(xcb_window_t top, int depth) {
     if (value == static_cast<std::uint32_t>(pid_)) return top;
   }
   if (depth == 0) return 0;
-  Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, top), nullptr));
-  if (!tree) return 0;
-  const xcb_window_t* children = xcb_query_tree_children(tree.get());
-  for (int i = xcb_query_tree_children_length(tree.get()) - 1; i >= 0; --i) {  // topmost first
-    if (xcb_window_t own = OwnWindowIn(children[i], depth - 1); own != 0) return own;
+  const std::vector<screens::x11::Window> children = screens::x11::Children(connection_, top);
+  for (auto child = children.rbegin(); child != children.rend(); ++child) {  // topmost first
+    if (xcb_window_t own = OwnWindowIn(*child, depth - 1); own != 0) return own;
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include "screens/application.h"
 #include "tests/support/run_all_tests.h"
 
 namespace {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   defaultHandler = qInstallMessageHandler(QuietHandler);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  tavrix::screens::SetUpApplication();
   QApplication::setQuitOnLastWindowClosed(false);
   ::testing::InitGoogleTest(&argc, argv);
   return tavrix::testing::RunAllTests();
