@@ -15,11 +15,9 @@ namespace tavrix::screens {
 
 namespace {
 
-QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
-
 QLabel* RowLabel(QWidget* parent, const char* name, int row, QRect rect, Qt::Alignment align) {
   auto* l = new QLabel(parent);
-  l->setObjectName(Indexed(name, row));
+  l->setObjectName(IndexedName(name, row));
   l->setGeometry(rect);
   l->setFont(MingFont(12));
   l->setTextFormat(Qt::PlainText);
@@ -94,7 +92,7 @@ frmMath::frmMath(QuizInput& input) : ScreenWindow("frmMath") {
   static const char* const kDigits[] = {"一位數", "二位數", "三位數"};
   for (int i = 1; i <= 3; ++i) {
     QAction* a = mnuDigitalNo->addAction(FromUtf8(kDigits[i - 1]));
-    a->setObjectName(Indexed("mnuDigital", i));
+    a->setObjectName(IndexedName("mnuDigital", i));
     connect(a, &QAction::triggered, this, [this, i] { emit digitsChosen(i); });
   }
   mnuOperation = menuBar->addMenu(QStringLiteral("運算(&O)"));
@@ -102,7 +100,7 @@ frmMath::frmMath(QuizInput& input) : ScreenWindow("frmMath") {
   static const char* const kOperations[] = {"加法", "減法", "乘法", "除法", "綜合"};
   for (int i = 1; i <= 5; ++i) {
     QAction* a = mnuOperation->addAction(FromUtf8(kOperations[i - 1]));
-    a->setObjectName(Indexed("munOpcode", i));
+    a->setObjectName(IndexedName("munOpcode", i));
     connect(a, &QAction::triggered, this, [this, i] { emit operationChosen(i); });
   }
   for (QMenu* off : {mnuDigitalNo, mnuOperation}) {
@@ -112,12 +110,12 @@ frmMath::frmMath(QuizInput& input) : ScreenWindow("frmMath") {
   mmuOptional = menuBar->addMenu(QStringLiteral("Option(&O)"));
   mmuOptional->setObjectName("mmuOptional");
   QAction* mmuOption = mmuOptional->addAction(QStringLiteral("Exit Game"));
-  mmuOption->setObjectName("mmuOption(1)");
+  mmuOption->setObjectName(IndexedName("mmuOption", 1));
   connect(mmuOption, &QAction::triggered, this, &frmMath::exitChosen);
   mmuAbout = menuBar->addMenu(QStringLiteral("About(&A)"));
   mmuAbout->setObjectName("mmuAbout");
   QAction* mmuZuzirArido = mmuAbout->addAction(QStringLiteral("About Tavrix..."));
-  mmuZuzirArido->setObjectName("mmuZuzirArido(0)");
+  mmuZuzirArido->setObjectName(IndexedName("mmuZuzirArido", 0));
   connect(mmuZuzirArido, &QAction::triggered, this, &frmMath::aboutChosen);
 }
 
