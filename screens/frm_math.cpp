@@ -182,6 +182,7 @@ void frmMath::Redraw(const Quiz& quiz) {
     lblNum1[k]->setText(FromUtf8(r.num1));
     lblOpcode[k]->setText(FromUtf8(r.opcode));
     lblNum2[k]->setText(FromUtf8(r.num2));
+    txtAnswer[k]->SetSpokenQuestion(FromUtf8(SpokenQuestion(r)));
     lblEqual[k]->setVisible(r.equalShown);
     Announce(news, ReaderNews::Announcement::Kind::RowResult, i);
     lblMessage[k]->setText(FromUtf8(r.message));
@@ -221,15 +222,14 @@ void frmMath::Announce(const ReaderNews& news, ReaderNews::Announcement::Kind ki
         break;
       case Kind::Score: announcer->Announce(FromUtf8(a.text), lblComment); break;
       case Kind::MenusLeft: {
-        // The menus that can be used, each with its access key as its
-        // caption sets it: "Menus: Option, Alt+O; About, Alt+A."
-        QStringList menus;
-        for (const QMenu* m : {mmuOptional, mmuAbout}) {
-          menus << QStringLiteral("%1, %2").arg(
-              QString(m->title()).remove(QLatin1Char('&')).section(QLatin1Char('('), 0, 0),
-              QKeySequence::mnemonic(m->title()).toString(QKeySequence::PortableText));
+        const std::array<const QMenu*, 4> bar = {mnuDigitalNo, mnuOperation, mmuOptional, mmuAbout};
+        std::array<std::string, bar.size()> titles;
+        std::array<MenuTitle, bar.size()> menus;
+        for (std::size_t n = 0; n < bar.size(); ++n) {
+          titles[n] = bar[n]->title().toStdString();
+          menus[n] = {titles[n], bar[n]->isEnabled()};
         }
-        announcer->Announce(QStringLiteral("Menus: %1.").arg(menus.join(QStringLiteral("; "))));
+        announcer->Announce(FromUtf8(MenusLeftSentence(menus)));
         break;
       }
     }
