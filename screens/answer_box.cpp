@@ -9,7 +9,6 @@
 
 #include "screens/contrast.h"
 #include "screens/fonts.h"
-#include "screens/text.h"
 
 namespace tavrix::screens {
 
@@ -74,7 +73,6 @@ class VisibleTextOnly final : public QValidator {
 
 AnswerBox::AnswerBox(std::int16_t row, QuizInput& input, QWidget* parent)
     : QLineEdit(parent), row_(row), input_(input) {
-  setObjectName(IndexedName("txtAnswer", row));
   setFont(TimesFont(12, false));
   setAccessibleName(QStringLiteral("Answer %1").arg(row));
   setValidator(new VisibleTextOnly(this));
