@@ -209,11 +209,30 @@ bool frmMath::focusNextPrevChild(bool next) {
 void frmMath::Redraw(const Quiz& quiz) {
   // Only what changed since the last redraw is written: each write of a
   // control's text, state or description is an event for assistive tools.
+  const bool recolour = TakeColours();
+  LetGoOfHiddenBox(quiz);
+  DrawnQuiz now = Drawing(quiz);
+  const ReaderNews news = WhatReadersHear(drawn_, now, isVisible());
+  for (std::int16_t i = 1; i <= kRowCount; ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    if (drawn_.rows[k] != now.rows[k] || recolour) DrawRow(i, *now.rows[k], drawn_.rows[k], news, recolour);
+  }
+  if (news.withdrawLast) announcer->Announce({});
+  DrawScoreLine(quiz.lblComment, news);
+  drawn_ = std::move(now);
+}
+
+bool frmMath::TakeColours() {
   const QPalette app = QApplication::palette();
   const QColor finished = FinishedBoxColour(app);
-  const bool recolour = finished != drawnFace_ || app.color(QPalette::Base) != drawnBase_;
+  const QColor open = app.color(QPalette::Base);
+  const bool changed = finished != drawnFace_ || open != drawnBase_;
   drawnFace_ = finished;
-  drawnBase_ = app.color(QPalette::Base);
+  drawnBase_ = open;
+  return changed;
+}
+
+void frmMath::LetGoOfHiddenBox(const Quiz& quiz) {
   // A box that the records hide keeps no focus: keys must not reach it. It
   // lets go of the focus before it is hidden: hidden with it, it would hand
   // the focus on to the next box, which is hidden in turn, and so down the
@@ -221,48 +240,45 @@ void frmMath::Redraw(const Quiz& quiz) {
   if (auto* focused = qobject_cast<AnswerBox*>(focusWidget());
       focused != nullptr && focused->row() >= 1 && focused->row() <= kRowCount && !quiz.Row(focused->row()).answerShown)
     focused->clearFocus();
-  DrawnQuiz now = Drawing(quiz);
-  const ReaderNews news = WhatReadersHear(drawn_, now, isVisible());
-  auto listed = [](const std::vector<std::int16_t>& rows, std::int16_t i) {
+}
+
+void frmMath::DrawRow(std::int16_t i, const QuestionRow& r, const std::optional<QuestionRow>& was,
+                      const ReaderNews& news, bool recolour) {
+  const Row& row = RowAt(i);
+  row.lblNum1->setText(FromUtf8(r.num1));
+  row.lblOpcode->setText(FromUtf8(r.opcode));
+  row.lblNum2->setText(FromUtf8(r.num2));
+  row.txtAnswer->SetSpokenQuestion(FromUtf8(SpokenQuestion(r)));
+  row.lblEqual->setVisible(r.equalShown);
+  Announce(news, ReaderNews::Announcement::Kind::RowResult, i);
+  row.lblMessage->setText(FromUtf8(r.message));
+
+  AnswerBox* box = row.txtAnswer;
+  const QString text = FromUtf8(r.answer);
+  if (box->text() != text) box->setText(text);
+  box->setReadOnly(r.locked);
+  if (!was || recolour || was->colour != r.colour) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, r.colour == SysColor::BtnFace ? drawnFace_ : drawnBase_);
+    box->setPalette(p);
+  }
+  auto listed = [i](const std::vector<std::int16_t>& rows) {
     return std::find(rows.begin(), rows.end(), i) != rows.end();
   };
-  for (std::int16_t i = 1; i <= kRowCount; ++i) {
-    const auto k = static_cast<std::size_t>(i - 1);
-    const QuestionRow& r = *now.rows[k];
-    const std::optional<QuestionRow>& was = drawn_.rows[k];
-    if (was == r && !recolour) continue;
-    const Row& row = rows_[k];
-    row.lblNum1->setText(FromUtf8(r.num1));
-    row.lblOpcode->setText(FromUtf8(r.opcode));
-    row.lblNum2->setText(FromUtf8(r.num2));
-    row.txtAnswer->SetSpokenQuestion(FromUtf8(SpokenQuestion(r)));
-    row.lblEqual->setVisible(r.equalShown);
-    Announce(news, ReaderNews::Announcement::Kind::RowResult, i);
-    row.lblMessage->setText(FromUtf8(r.message));
+  if (listed(news.renamed)) Tell(box, QAccessible::NameChanged);
+  if (listed(news.redescribed)) Tell(box, QAccessible::DescriptionChanged);
+  box->setVisible(r.answerShown);
+}
 
-    AnswerBox* box = row.txtAnswer;
-    const QString text = FromUtf8(r.answer);
-    if (box->text() != text) box->setText(text);
-    box->setReadOnly(r.locked);
-    if (!was || recolour || was->colour != r.colour) {
-      QPalette p = box->palette();
-      p.setColor(QPalette::Base, r.colour == SysColor::BtnFace ? finished : app.color(QPalette::Base));
-      box->setPalette(p);
-    }
-    if (listed(news.renamed, i)) Tell(box, QAccessible::NameChanged);
-    if (listed(news.redescribed, i)) Tell(box, QAccessible::DescriptionChanged);
-    box->setVisible(r.answerShown);
-  }
-  if (news.withdrawLast) announcer->Announce({});
-  const QString caption = FromUtf8(quiz.lblComment.caption);
+void frmMath::DrawScoreLine(const ScoreLine& score, const ReaderNews& news) {
+  const QString caption = FromUtf8(score.caption);
   if (lblComment->text() != caption) {
     lblComment->setText(caption);
     FitScoreLine();
   }
   Announce(news, ReaderNews::Announcement::Kind::Score);
   Announce(news, ReaderNews::Announcement::Kind::MenusLeft);
-  lblComment->setVisible(quiz.lblComment.shown);
-  drawn_ = std::move(now);
+  lblComment->setVisible(score.shown);
 }
 
 void frmMath::Announce(const ReaderNews& news, ReaderNews::Announcement::Kind kind, std::int16_t row) {

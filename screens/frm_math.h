@@ -60,6 +60,20 @@ class frmMath final : public ScreenWindow {
   void MakeMenus(QMenuBar* bar);
   const Row& RowAt(std::int16_t row) const { return rows_.at(static_cast<std::size_t>(row - 1)); }
   AnswerBox* Answer(std::int16_t row) const { return RowAt(row).txtAnswer; }
+
+  // The steps of a redraw, in their order.
+  // Takes the application's colours for the answer boxes: true when they
+  // changed since the last redraw, and every row is drawn again.
+  bool TakeColours();
+  // A focused box that the records hide gives up the focus.
+  void LetGoOfHiddenBox(const Quiz& quiz);
+  // Writes row i's controls from its records r, drawn as was last time, and
+  // tells screen readers what news says of the row.
+  void DrawRow(std::int16_t i, const QuestionRow& r, const std::optional<QuestionRow>& was, const ReaderNews& news,
+               bool recolour);
+  // Writes the score line, and tells screen readers of it and of the menus
+  // left once it goes.
+  void DrawScoreLine(const ScoreLine& score, const ReaderNews& news);
   void FitScoreLine();
   // Sends the announcements of one kind (and, for a row's result, one row).
   void Announce(const ReaderNews& news, ReaderNews::Announcement::Kind kind, std::int16_t row = 0);
