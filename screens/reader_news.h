@@ -1,7 +1,8 @@
-// What a screen reader hears when the quiz screen is redrawn: worked out from
-// the rows and the score line as last drawn and as they are now, without a
-// window, so that what is told is decided in this one place and the window
-// only sends it.
+// What a screen reader hears from the quiz screen: what is told when it is
+// redrawn, worked out from the rows and the score line as last drawn and as
+// they are now; a row's question as it is said; the menus left to use. All of
+// it without a window, so that what is told is decided in this one place and
+// the window only sends it.
 #pragma once
 
 #include <array>
