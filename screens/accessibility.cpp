@@ -27,7 +27,7 @@ class AnswerBoxAccessible final : public QAccessibleWidget,
   QString text(QAccessible::Text t) const override {
     if (t == QAccessible::Value) return box()->text();
     if (t == QAccessible::Name) {
-      const QString question = SpokenQuestion(QuestionLabels());
+      const QString question = box()->SpokenQuestion();
       return question.isEmpty() ? QAccessibleWidget::text(t) : question;
     }
     if (t == QAccessible::Description) {
@@ -126,15 +126,6 @@ class AnswerBoxAccessible final : public QAccessibleWidget,
     if (box()->isReadOnly()) return;
     box()->setText(box()->text().replace(startOffset, endOffset - startOffset, text));
   }
-
- private:
-  // The texts of the labels whose buddy the box is, in their order.
-  QStringList QuestionLabels() const {
-    QStringList texts;
-    for (const auto& [label, how] : QAccessibleWidget::relations(QAccessible::Label))
-      if (auto* l = qobject_cast<const QLabel*>(label->object())) texts << l->text();
-    return texts;
-  }
 };
 
 // A notification named by the text it announces, showing while it is
@@ -174,20 +165,6 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 }
 
 }  // namespace
-
-QString SpokenQuestion(const QStringList& parts) {
-  static const QHash<QString, QString> kWords{{QStringLiteral("+"), QStringLiteral("plus")},
-                                              {QStringLiteral("-"), QStringLiteral("minus")},
-                                              {QStringLiteral("x"), QStringLiteral("times")},
-                                              {QStringLiteral("/"), QStringLiteral("divided by")}};
-  QStringList words;
-  for (const QString& part : parts) {
-    const QString p = part.simplified();
-    if (p.isEmpty() || p == QLatin1String("=")) continue;
-    words << kWords.value(p, p);
-  }
-  return words.join(QLatin1Char(' '));
-}
 
 void InstallAccessibility() {
   // Qt keeps each factory once, and drops them all with the application.

@@ -17,10 +17,6 @@ namespace tavrix::screens {
 // runs it as the application starts.
 void InstallAccessibility();
 
-// A question as it is said rather than shown, from the texts of its parts:
-// {" 43", "x", " 36", "="} is "43 times 36".
-QString SpokenQuestion(const QStringList& parts);
-
 // Tells assistive tools of a change to a control: an event of type about it.
 void Tell(QObject* about, QAccessible::Event type);
 

@@ -73,7 +73,6 @@ class VisibleTextOnly final : public QValidator {
 
 AnswerBox::AnswerBox(std::int16_t row, QuizInput& input, QWidget* parent)
     : QLineEdit(parent), row_(row), input_(input) {
-  setObjectName(QStringLiteral("txtAnswer(%1)").arg(row));
   setFont(TimesFont(12, false));
   setAccessibleName(QStringLiteral("Answer %1").arg(row));
   setValidator(new VisibleTextOnly(this));

@@ -49,6 +49,11 @@ class AnswerBox final : public QLineEdit {
   // past the end of the text. For assistive tools.
   QRect CharacterRect(int offset) const;
 
+  // The row's question as it is said ("43 times 36"), which names the box to
+  // assistive tools; "" while the row has none.
+  void SetSpokenQuestion(const QString& question) { question_ = question; }
+  const QString& SpokenQuestion() const { return question_; }
+
   // The label that shows the row's result, which describes the box to
   // assistive tools.
   void SetResultLabel(const QLabel* label) { result_ = label; }
@@ -65,6 +70,7 @@ class AnswerBox final : public QLineEdit {
 
   std::int16_t row_;
   QuizInput& input_;
+  QString question_;
   QPointer<const QLabel> result_;
 };
 

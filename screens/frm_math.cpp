@@ -2,9 +2,11 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <span>
 
 #include "screens/contrast.h"
 #include "screens/fonts.h"
@@ -15,18 +17,76 @@ namespace tavrix::screens {
 
 namespace {
 
-QString Indexed(const char* name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }
+// A control of a question row: its name, to which the row's number is
+// added, and where it stands in twips, its top at the row's top.
+struct RowControl {
+  const char* name;
+  int left, width, height;
+  Qt::Alignment align;
+};
 
-QLabel* RowLabel(QWidget* parent, const char* name, int row, QRect rect, Qt::Alignment align) {
+// The controls of a question row, left to right, in the order they are made.
+struct RowTable {
+  RowControl num1, opcode, num2, equal, answer, message;
+};
+constexpr RowTable kRow = {
+    {"lblNum1", 360, 650, 375, Qt::AlignRight},  {"lblOpcode", 1200, 300, 375, Qt::AlignHCenter},
+    {"lblNum2", 1680, 495, 375, Qt::AlignRight}, {"lblEqual", 2400, 405, 375, Qt::AlignHCenter},
+    {"txtAnswer", 3075, 900, 405, {}},           {"lblMessage", 4000, 2800, 375, Qt::AlignLeft},
+};
+
+// Row i's top, in twips: the rows stand 480 apart, the first at 240.
+constexpr int RowTop(int i) { return 240 + 480 * (i - 1); }
+
+QRect RowRect(const RowControl& c, int row) { return TwipsRect(c.left, RowTop(row), c.width, c.height); }
+
+QLabel* RowLabel(QWidget* parent, const RowControl& c, int row) {
   auto* l = new QLabel(parent);
-  l->setObjectName(Indexed(name, row));
-  l->setGeometry(rect);
+  l->setObjectName(IndexedName(c.name, row));
+  l->setGeometry(RowRect(c, row));
   l->setFont(MingFont(12));
   l->setTextFormat(Qt::PlainText);
-  l->setAlignment(align | Qt::AlignVCenter);
+  l->setAlignment(c.align | Qt::AlignVCenter);
   l->setForegroundRole(QPalette::ButtonText);  // COLOR_BTNTEXT on the window's COLOR_BTNFACE
   return l;
 }
+
+// A menu command: its caption and its index, which its name and the signal
+// it sends carry.
+struct MenuItem {
+  const char* caption;
+  int index;
+};
+
+// A menu of the menu bar and its commands, each named itemName(index).
+struct Menu {
+  MenuTitle title;  // with its access key; whether it can be used
+  const char* name;
+  const char* itemName;
+  std::span<const MenuItem> items;
+  void (*chosen)(frmMath& window, int index);  // sends the window's signal for a command
+};
+
+constexpr MenuItem kDigits[] = {{"一位數", 1}, {"二位數", 2}, {"三位數", 3}};
+constexpr MenuItem kOpcodes[] = {{"加法", 1}, {"減法", 2}, {"乘法", 3}, {"除法", 4}, {"綜合", 5}};
+constexpr MenuItem kOptions[] = {{"Exit Game", 1}};
+constexpr MenuItem kAbouts[] = {{"About Tavrix...", 0}};
+
+// The menu bar, left to right. The digits and operation menus are switched
+// off for good.
+constexpr Menu kMenus[] = {
+    {{"位數(&D)", false}, "mnuDigitalNo", "mnuDigital", kDigits, [](frmMath& w, int i) { emit w.digitsChosen(i); }},
+    {{"運算(&O)", false}, "mnuOperation", "munOpcode", kOpcodes, [](frmMath& w, int i) { emit w.operationChosen(i); }},
+    {{"Option(&O)", true}, "mmuOptional", "mmuOption", kOptions, [](frmMath& w, int) { emit w.exitChosen(); }},
+    {{"About(&A)", true}, "mmuAbout", "mmuZuzirArido", kAbouts, [](frmMath& w, int) { emit w.aboutChosen(); }},
+};
+
+// The menus' titles, as screen readers are told of them.
+constexpr auto kMenuTitles = [] {
+  std::array<MenuTitle, std::size(kMenus)> titles{};
+  for (std::size_t n = 0; n < titles.size(); ++n) titles[n] = kMenus[n].title;
+  return titles;
+}();
 
 }  // namespace
 
@@ -38,7 +98,7 @@ frmMath::frmMath(QuizInput& input) : ScreenWindow("frmMath") {
   layout->setSpacing(0);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  menuBar = new QMenuBar(this);
+  auto* menuBar = new QMenuBar(this);
   menuBar->setObjectName("menuBar");
   menuBar->setFont(MenuBarFont(menuBar->font()));
   layout->setMenuBar(menuBar);
@@ -48,25 +108,33 @@ frmMath::frmMath(QuizInput& input) : ScreenWindow("frmMath") {
   client->setFixedSize(Px(7545), Px(5835));
   layout->addWidget(client);
 
-  for (int i = 1; i <= kRowCount; ++i) {
-    const int top = 240 + 480 * (i - 1);
-    const auto k = static_cast<std::size_t>(i - 1);
-    lblNum1[k] = RowLabel(client, "lblNum1", i, TwipsRect(360, top, 650, 375), Qt::AlignRight);
-    lblOpcode[k] = RowLabel(client, "lblOpcode", i, TwipsRect(1200, top, 300, 375), Qt::AlignHCenter);
-    lblNum2[k] = RowLabel(client, "lblNum2", i, TwipsRect(1680, top, 495, 375), Qt::AlignRight);
-    lblEqual[k] = RowLabel(client, "lblEqual", i, TwipsRect(2400, top, 405, 375), Qt::AlignHCenter);
-    lblEqual[k]->setText(QStringLiteral("="));
-    lblEqual[k]->hide();
-    txtAnswer[k] = new AnswerBox(static_cast<std::int16_t>(i), input, client);
-    txtAnswer[k]->setGeometry(TwipsRect(3075, top, 900, 405));
-    txtAnswer[k]->hide();
-    // The question labels the box: assistive tools say it with the box.
-    for (QLabel* question : {lblNum1[k], lblOpcode[k], lblNum2[k], lblEqual[k]}) question->setBuddy(txtAnswer[k]);
-    lblMessage[k] = RowLabel(client, "lblMessage", i, TwipsRect(4000, top, 2800, 375), Qt::AlignLeft);
-    txtAnswer[k]->SetResultLabel(lblMessage[k]);
-  }
-  for (std::size_t k = 0; k + 1 < txtAnswer.size(); ++k) setTabOrder(txtAnswer[k], txtAnswer[k + 1]);
+  for (std::int16_t i = 1; i <= kRowCount; ++i) rows_[static_cast<std::size_t>(i - 1)] = MakeRow(i, input);
+  for (std::size_t k = 0; k + 1 < rows_.size(); ++k) setTabOrder(rows_[k].txtAnswer, rows_[k + 1].txtAnswer);
+  MakeScoreLine();
+  announcer = new Announcer(client);
+  MakeMenus(menuBar);
+}
 
+frmMath::Row frmMath::MakeRow(std::int16_t i, QuizInput& input) {
+  Row r{};
+  r.lblNum1 = RowLabel(client, kRow.num1, i);
+  r.lblOpcode = RowLabel(client, kRow.opcode, i);
+  r.lblNum2 = RowLabel(client, kRow.num2, i);
+  r.lblEqual = RowLabel(client, kRow.equal, i);
+  r.lblEqual->setText(QStringLiteral("="));
+  r.lblEqual->hide();
+  r.txtAnswer = new AnswerBox(i, input, client);
+  r.txtAnswer->setObjectName(IndexedName(kRow.answer.name, i));
+  r.txtAnswer->setGeometry(RowRect(kRow.answer, i));
+  r.txtAnswer->hide();
+  // The question labels the box: assistive tools say it with the box.
+  for (QLabel* question : {r.lblNum1, r.lblOpcode, r.lblNum2, r.lblEqual}) question->setBuddy(r.txtAnswer);
+  r.lblMessage = RowLabel(client, kRow.message, i);
+  r.txtAnswer->SetResultLabel(r.lblMessage);
+  return r;
+}
+
+void frmMath::MakeScoreLine() {
   lblComment = new ScoreLineLabel(client);
   lblComment->setObjectName("lblComment");
   lblComment->setGeometry(TwipsRect(360, 5200, 6735, 480));
@@ -85,40 +153,22 @@ frmMath::frmMath(QuizInput& input) : ScreenWindow("frmMath") {
   lblComment->setBackgroundRole(QPalette::Window);
   lblComment->setForegroundRole(QPalette::Text);
   lblComment->hide();
+}
 
-  announcer = new Announcer(client);
-
-  // Menus. The digits and operation menus are switched off for good.
-  mnuDigitalNo = menuBar->addMenu(QStringLiteral("位數(&D)"));
-  mnuDigitalNo->setObjectName("mnuDigitalNo");
-  static const char* const kDigits[] = {"一位數", "二位數", "三位數"};
-  for (int i = 1; i <= 3; ++i) {
-    QAction* a = mnuDigitalNo->addAction(FromUtf8(kDigits[i - 1]));
-    a->setObjectName(Indexed("mnuDigital", i));
-    connect(a, &QAction::triggered, this, [this, i] { emit digitsChosen(i); });
+void frmMath::MakeMenus(QMenuBar* bar) {
+  for (const Menu& m : kMenus) {
+    QMenu* menu = bar->addMenu(FromUtf8(m.title.title));
+    menu->setObjectName(m.name);
+    for (const MenuItem& item : m.items) {
+      QAction* a = menu->addAction(FromUtf8(item.caption));
+      a->setObjectName(IndexedName(m.itemName, item.index));
+      connect(a, &QAction::triggered, this, [this, chosen = m.chosen, index = item.index] { chosen(*this, index); });
+    }
+    if (!m.title.enabled) {
+      menu->menuAction()->setEnabled(false);
+      menu->setEnabled(false);
+    }
   }
-  mnuOperation = menuBar->addMenu(QStringLiteral("運算(&O)"));
-  mnuOperation->setObjectName("mnuOperation");
-  static const char* const kOperations[] = {"加法", "減法", "乘法", "除法", "綜合"};
-  for (int i = 1; i <= 5; ++i) {
-    QAction* a = mnuOperation->addAction(FromUtf8(kOperations[i - 1]));
-    a->setObjectName(Indexed("munOpcode", i));
-    connect(a, &QAction::triggered, this, [this, i] { emit operationChosen(i); });
-  }
-  for (QMenu* off : {mnuDigitalNo, mnuOperation}) {
-    off->menuAction()->setEnabled(false);
-    off->setEnabled(false);
-  }
-  mmuOptional = menuBar->addMenu(QStringLiteral("Option(&O)"));
-  mmuOptional->setObjectName("mmuOptional");
-  QAction* mmuOption = mmuOptional->addAction(QStringLiteral("Exit Game"));
-  mmuOption->setObjectName("mmuOption(1)");
-  connect(mmuOption, &QAction::triggered, this, &frmMath::exitChosen);
-  mmuAbout = menuBar->addMenu(QStringLiteral("About(&A)"));
-  mmuAbout->setObjectName("mmuAbout");
-  QAction* mmuZuzirArido = mmuAbout->addAction(QStringLiteral("About Tavrix..."));
-  mmuZuzirArido->setObjectName("mmuZuzirArido(0)");
-  connect(mmuZuzirArido, &QAction::triggered, this, &frmMath::aboutChosen);
 }
 
 void frmMath::FocusAnswer(std::int16_t row) { Answer(row)->setFocus(Qt::OtherFocusReason); }
@@ -159,11 +209,31 @@ bool frmMath::focusNextPrevChild(bool next) {
 void frmMath::Redraw(const Quiz& quiz, std::optional<std::int16_t> focusRow) {
   // Only what changed since the last redraw is written: each write of a
   // control's text, state or description is an event for assistive tools.
+  const bool recolour = TakeColours();
+  LetGoOfHiddenBox(quiz);
+  DrawnQuiz now = Drawing(quiz);
+  const ReaderNews news = WhatReadersHear(drawn_, now, isVisible());
+  for (std::int16_t i = 1; i <= kRowCount; ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    if (drawn_.rows[k] != now.rows[k] || recolour) DrawRow(i, *now.rows[k], drawn_.rows[k], news, recolour);
+  }
+  if (news.withdrawLast) announcer->Announce({});
+  if (focusRow && FocusRow() != *focusRow) FocusAnswer(*focusRow);
+  DrawScoreLine(quiz.lblComment, news);
+  drawn_ = std::move(now);
+}
+
+bool frmMath::TakeColours() {
   const QPalette app = QApplication::palette();
   const QColor finished = FinishedBoxColour(app);
-  const bool recolour = finished != drawnFace_ || app.color(QPalette::Base) != drawnBase_;
+  const QColor open = app.color(QPalette::Base);
+  const bool changed = finished != drawnFace_ || open != drawnBase_;
   drawnFace_ = finished;
-  drawnBase_ = app.color(QPalette::Base);
+  drawnBase_ = open;
+  return changed;
+}
+
+void frmMath::LetGoOfHiddenBox(const Quiz& quiz) {
   // A box that the records hide keeps no focus: keys must not reach it. It
   // lets go of the focus before it is hidden: hidden with it, it would hand
   // the focus on to the next box, which is hidden in turn, and so down the
@@ -171,47 +241,45 @@ void frmMath::Redraw(const Quiz& quiz, std::optional<std::int16_t> focusRow) {
   if (auto* focused = qobject_cast<AnswerBox*>(focusWidget());
       focused != nullptr && focused->row() >= 1 && focused->row() <= kRowCount && !quiz.Row(focused->row()).answerShown)
     focused->clearFocus();
-  DrawnQuiz now = Drawing(quiz);
-  const ReaderNews news = WhatReadersHear(drawn_, now, isVisible());
-  auto listed = [](const std::vector<std::int16_t>& rows, std::int16_t i) {
+}
+
+void frmMath::DrawRow(std::int16_t i, const QuestionRow& r, const std::optional<QuestionRow>& was,
+                      const ReaderNews& news, bool recolour) {
+  const Row& row = RowAt(i);
+  row.lblNum1->setText(FromUtf8(r.num1));
+  row.lblOpcode->setText(FromUtf8(r.opcode));
+  row.lblNum2->setText(FromUtf8(r.num2));
+  row.txtAnswer->SetSpokenQuestion(FromUtf8(SpokenQuestion(r)));
+  row.lblEqual->setVisible(r.equalShown);
+  Announce(news, ReaderNews::Announcement::Kind::RowResult, i);
+  row.lblMessage->setText(FromUtf8(r.message));
+
+  AnswerBox* box = row.txtAnswer;
+  const QString text = FromUtf8(r.answer);
+  if (box->text() != text) box->setText(text);
+  box->setReadOnly(r.locked);
+  if (!was || recolour || was->colour != r.colour) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Base, r.colour == SysColor::BtnFace ? drawnFace_ : drawnBase_);
+    box->setPalette(p);
+  }
+  auto listed = [i](const std::vector<std::int16_t>& rows) {
     return std::find(rows.begin(), rows.end(), i) != rows.end();
   };
-  for (std::int16_t i = 1; i <= kRowCount; ++i) {
-    const auto k = static_cast<std::size_t>(i - 1);
-    const QuestionRow& r = *now.rows[k];
-    const std::optional<QuestionRow>& was = drawn_.rows[k];
-    if (was == r && !recolour) continue;
-    lblNum1[k]->setText(FromUtf8(r.num1));
-    lblOpcode[k]->setText(FromUtf8(r.opcode));
-    lblNum2[k]->setText(FromUtf8(r.num2));
-    lblEqual[k]->setVisible(r.equalShown);
-    Announce(news, ReaderNews::Announcement::Kind::RowResult, i);
-    lblMessage[k]->setText(FromUtf8(r.message));
+  if (listed(news.renamed)) Tell(box, QAccessible::NameChanged);
+  if (listed(news.redescribed)) Tell(box, QAccessible::DescriptionChanged);
+  box->setVisible(r.answerShown);
+}
 
-    AnswerBox* box = txtAnswer[k];
-    const QString text = FromUtf8(r.answer);
-    if (box->text() != text) box->setText(text);
-    box->setReadOnly(r.locked);
-    if (!was || recolour || was->colour != r.colour) {
-      QPalette p = box->palette();
-      p.setColor(QPalette::Base, r.colour == SysColor::BtnFace ? finished : app.color(QPalette::Base));
-      box->setPalette(p);
-    }
-    if (listed(news.renamed, i)) Tell(box, QAccessible::NameChanged);
-    if (listed(news.redescribed, i)) Tell(box, QAccessible::DescriptionChanged);
-    box->setVisible(r.answerShown);
-  }
-  if (news.withdrawLast) announcer->Announce({});
-  if (focusRow && FocusRow() != *focusRow) FocusAnswer(*focusRow);
-  const QString caption = FromUtf8(quiz.lblComment.caption);
+void frmMath::DrawScoreLine(const ScoreLine& score, const ReaderNews& news) {
+  const QString caption = FromUtf8(score.caption);
   if (lblComment->text() != caption) {
     lblComment->setText(caption);
     FitScoreLine();
   }
   Announce(news, ReaderNews::Announcement::Kind::Score);
   Announce(news, ReaderNews::Announcement::Kind::MenusLeft);
-  lblComment->setVisible(quiz.lblComment.shown);
-  drawn_ = std::move(now);
+  lblComment->setVisible(score.shown);
 }
 
 void frmMath::Announce(const ReaderNews& news, ReaderNews::Announcement::Kind kind, std::int16_t row) {
@@ -219,22 +287,9 @@ void frmMath::Announce(const ReaderNews& news, ReaderNews::Announcement::Kind ki
   for (const ReaderNews::Announcement& a : news.announcements) {
     if (a.kind != kind || a.row != row) continue;
     switch (kind) {
-      case Kind::RowResult:
-        announcer->Announce(FromUtf8(a.text), lblMessage.at(static_cast<std::size_t>(row - 1)));
-        break;
+      case Kind::RowResult: announcer->Announce(FromUtf8(a.text), RowAt(row).lblMessage); break;
       case Kind::Score: announcer->Announce(FromUtf8(a.text), lblComment); break;
-      case Kind::MenusLeft: {
-        // The menus that can be used, each with its access key as its
-        // caption sets it: "Menus: Option, Alt+O; About, Alt+A."
-        QStringList menus;
-        for (const QMenu* m : {mmuOptional, mmuAbout}) {
-          menus << QStringLiteral("%1, %2").arg(
-              QString(m->title()).remove(QLatin1Char('&')).section(QLatin1Char('('), 0, 0),
-              QKeySequence::mnemonic(m->title()).toString(QKeySequence::PortableText));
-        }
-        announcer->Announce(QStringLiteral("Menus: %1.").arg(menus.join(QStringLiteral("; "))));
-        break;
-      }
+      case Kind::MenusLeft: announcer->Announce(FromUtf8(MenusLeftSentence(kMenuTitles))); break;
     }
   }
 }

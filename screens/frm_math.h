@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QLabel>
-#include <QMenu>
 #include <QMenuBar>
 #include <array>
 #include <cstdint>
@@ -51,26 +50,44 @@ class frmMath final : public ScreenWindow {
   bool focusNextPrevChild(bool next) override;
 
  private:
-  AnswerBox* Answer(std::int16_t row) const { return txtAnswer.at(static_cast<std::size_t>(row - 1)); }
+  // The controls of one question row.
+  struct Row {
+    QLabel *lblNum1, *lblOpcode, *lblNum2, *lblEqual;
+    AnswerBox* txtAnswer;
+    QLabel* lblMessage;
+  };
+
+  Row MakeRow(std::int16_t i, QuizInput& input);
+  void MakeScoreLine();
+  void MakeMenus(QMenuBar* bar);
+  const Row& RowAt(std::int16_t row) const { return rows_.at(static_cast<std::size_t>(row - 1)); }
+  AnswerBox* Answer(std::int16_t row) const { return RowAt(row).txtAnswer; }
+
+  // The steps of a redraw, in their order.
+  // Takes the application's colours for the answer boxes: true when they
+  // changed since the last redraw, and every row is drawn again.
+  bool TakeColours();
+  // A focused box that the records hide gives up the focus.
+  void LetGoOfHiddenBox(const Quiz& quiz);
+  // Writes row i's controls from its records r, drawn as was last time, and
+  // tells screen readers what news says of the row.
+  void DrawRow(std::int16_t i, const QuestionRow& r, const std::optional<QuestionRow>& was, const ReaderNews& news,
+               bool recolour);
+  // Writes the score line, and tells screen readers of it and of the menus
+  // left once it goes.
+  void DrawScoreLine(const ScoreLine& score, const ReaderNews& news);
   void FitScoreLine();
   // Sends the announcements of one kind (and, for a row's result, one row).
   void Announce(const ReaderNews& news, ReaderNews::Announcement::Kind kind, std::int16_t row = 0);
 
   QWidget* client;  // the client area below the menu bar
-  std::array<QLabel*, kRowCount> lblNum1, lblOpcode, lblNum2, lblEqual, lblMessage;
-  std::array<AnswerBox*, kRowCount> txtAnswer;
+  std::array<Row, kRowCount> rows_;
   QLabel* lblComment;
   Announcer* announcer;  // tells screen readers of a row's result as it appears
   // The records and colours as last drawn: a redraw writes only what
   // changed, and screen readers are told what that means to them.
   DrawnQuiz drawn_;
   QColor drawnFace_, drawnBase_;
-
-  QMenuBar* menuBar;
-  QMenu* mnuDigitalNo;
-  QMenu* mnuOperation;
-  QMenu* mmuOptional;
-  QMenu* mmuAbout;
 };
 
 }  // namespace tavrix::screens

@@ -77,10 +77,9 @@ frmStart::frmStart() : ScreenWindow("frmStart") {
 
   levels = new QButtonGroup(this);
   static const char* const kCaptions[] = {"  EASY", "  MEDIUM", "  HARD"};
-  static const char* const kNames[] = {"optLevel(0)", "optLevel(1)", "optLevel(2)"};
   for (int i = 0; i < 3; ++i) {
     auto* opt = new LevelOption(QString::fromLatin1(kCaptions[i]), frmeLevel);
-    opt->setObjectName(QString::fromLatin1(kNames[i]));
+    opt->setObjectName(IndexedName("optLevel", i));
     opt->setAccessibleName(opt->text().trimmed());  // the level, without the blanks that set it off
     opt->setGeometry(TwipsRect(240, 360 + 360 * i, 2055, 255));
     levels->addButton(opt, i);

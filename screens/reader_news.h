@@ -1,13 +1,16 @@
-// What a screen reader hears when the quiz screen is redrawn: worked out from
-// the rows and the score line as last drawn and as they are now, without a
-// window, so that what is told is decided in this one place and the window
-// only sends it.
+// What a screen reader hears from the quiz screen: what is told when it is
+// redrawn, worked out from the rows and the score line as last drawn and as
+// they are now; a row's question as it is said; the menus left to use. All of
+// it without a window, so that what is told is decided in this one place and
+// the window only sends it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/quiz.h"
@@ -53,5 +56,20 @@ ReaderNews WhatReadersHear(const DrawnQuiz& before, const DrawnQuiz& now, bool s
 
 // The quiz's records, to be drawn.
 DrawnQuiz Drawing(const Quiz& quiz);
+
+// A row's question as it is said rather than shown, which names its answer
+// box: " 43", " x ", " 36" is "43 times 36". A blank row says nothing.
+std::string SpokenQuestion(const QuestionRow& row);
+
+// A menu of the menu bar: its title, with its access key marked by '&'
+// ("Option(&O)"), and whether it can be used.
+struct MenuTitle {
+  std::string_view title;
+  bool enabled = true;
+};
+
+// What the MenusLeft announcement says: each menu that can be used, by its
+// name and the key that opens it. "Menus: Option, Alt+O; About, Alt+A."
+std::string MenusLeftSentence(std::span<const MenuTitle> menus);
 
 }  // namespace tavrix::screens

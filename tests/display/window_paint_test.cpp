@@ -28,6 +28,7 @@
 #include "engine/quiz.h"
 #include "screens/game.h"
 #include "screens/message_boxes.h"
+#include "screens/text.h"
 #include "tests/display/kit.h"
 #include "tests/display/screen_recorder.h"
 #include "tests/support/doubles.h"
@@ -219,7 +220,7 @@ TEST_F(WindowPaintTest, OkBoxes) {
   // then the next row. 0.5 is always wrong: every answer is a whole number.
   for (int i = 0; i < kRepeats; ++i) {
     const int row = 1 + i / 3;
-    Click(quiz_->findChild<QWidget*>(QStringLiteral("txtAnswer(%1)").arg(row)));
+    Click(quiz_->findChild<QWidget*>(screens::IndexedName("txtAnswer", row)));
     PressKey(QStringLiteral("ctrl+a"));
     TypeText(QStringLiteral("0.5"));
     const QString text =

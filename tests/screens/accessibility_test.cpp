@@ -194,14 +194,6 @@ TEST_F(AccessibilityTest, TheQuestionNamesItsAnswerBoxAsItIsSaid) {
   EXPECT_EQ(c.lblOpcode[2]->text().trimmed(), "x");  // what is shown stays
 }
 
-TEST(SpokenQuestionTest, SaysTheOperationInWords) {
-  const std::pair<QStringList, QString> cases[] = {
-      {{" 43", " x ", " 36", "="}, "43 times 36"}, {{"7", "+", "8"}, "7 plus 8"}, {{"9", "-", "2", "="}, "9 minus 2"},
-      {{"8", "/", "4"}, "8 divided by 4"},         {{"", "", "", ""}, ""},
-  };
-  for (const auto& [parts, said] : cases) EXPECT_EQ(SpokenQuestion(parts), said) << parts.join('|').toStdString();
-}
-
 // A finished row, read again, says its result; the typed answer is one run
 // of text without attributes over all its characters.
 TEST_F(AccessibilityTest, AFinishedRowIsDescribedByItsResultAndItsTextIsOneRun) {

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
+#include <utility>
 
 namespace tavrix::screens {
 namespace {
 
 using Kind = ReaderNews::Announcement::Kind;
 
-QuestionRow Open(const char* a, const char* b) { return {a, " x ", b, true, "", false, SysColor::Window, true, ""}; }
+QuestionRow Open(const char* a, const char* b, const char* op = " x ") {
+  return {a, op, b, true, "", false, SysColor::Window, true, ""};
+}
 QuestionRow Finished(QuestionRow r, const char* message) {
   r.locked = true;
   r.colour = SysColor::BtnFace;
@@ -120,6 +124,38 @@ INSTANTIATE_TEST_SUITE_P(
         NewsCase{"BoxesShownAgain", Quiz([](int) { return Blank(); }), kOpen, true, {{}, true, kAllRows, kAllRows}},
         NewsCase{"OneQuestionChanged", kOpen, With(kOpen, 5, Open(" 9", " 3")), true, {{}, true, {5}, {}}}),
     [](const ::testing::TestParamInfo<NewsCase>& info) { return std::string(info.param.name); });
+
+// A row's question as the records hold it, said in words: the operator by
+// its name, the numbers without the blanks that set them off.
+TEST(SpokenQuestionTest, SaysTheOperationInWords) {
+  struct Case {
+    QuestionRow row;
+    const char* said;
+  };
+  const Case cases[] = {
+      {Open(" 43", " 36"), "43 times 36"},
+      {Open(" 7", " 8", " + "), "7 plus 8"},
+      {Open(" 9", " 2", " - "), "9 minus 2"},
+      {Open(" 8", " 4", " / "), "8 divided by 4"},
+      {Open("-12", "-3", " - "), "-12 minus -3"},
+      {Finished(Open(" 4", " 3"), "Bingo!"), "4 times 3"},
+      {Blank(), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SpokenQuestion(c.row), c.said) << c.row.num1 << c.row.opcode << c.row.num2;
+}
+
+// Once the quiz is over, the menus that can still be used are told, each
+// with the key that opens it.
+TEST(MenusLeftSentenceTest, NamesTheMenusThatCanBeUsedWithTheirKeys) {
+  // The quiz screen's menu bar: the digits and operation menus are off.
+  const MenuTitle quizBar[] = {{"位數(&D)", false}, {"運算(&O)", false}, {"Option(&O)", true}, {"About(&A)", true}};
+  const MenuTitle lowerCaseKey[] = {{"E&xit", true}};
+  const std::pair<std::span<const MenuTitle>, const char*> cases[] = {
+      {quizBar, "Menus: Option, Alt+O; About, Alt+A."},
+      {lowerCaseKey, "Menus: Exit, Alt+X."},
+  };
+  for (const auto& [menus, said] : cases) EXPECT_EQ(MenusLeftSentence(menus), said) << menus.front().title;
+}
 
 }  // namespace
 }  // namespace tavrix::screens

@@ -26,6 +26,7 @@
 #include "screens/etched_frame.h"
 #include "screens/game.h"
 #include "screens/message_boxes.h"
+#include "screens/text.h"
 #include "tests/support/doubles.h"
 
 // Readable QStrings in test failures.
@@ -45,9 +46,6 @@ T* Named(const QObject* parent, const QString& name) {
   T* child = parent->findChild<T*>(name);
   EXPECT_NE(child, nullptr) << "no control " << name.toStdString();
   return child;
-}
-inline QString Indexed(const char* name, int index) {
-  return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
 struct StartControls {
@@ -91,7 +89,7 @@ inline const StartControls& Controls(const frmStart* w) {
     c.frmeLevel = Named<EtchedFrame>(s, "frmeLevel");
     c.cmdPlay = Named<QPushButton>(s, "cmdPlay");
     for (int i = 0; i < 3; ++i)
-      c.optLevel[static_cast<std::size_t>(i)] = Named<QRadioButton>(s, Indexed("optLevel", i));
+      c.optLevel[static_cast<std::size_t>(i)] = Named<QRadioButton>(s, IndexedName("optLevel", i));
     c.Label2 = Named<QLabel>(s, "Label2");
     return c;
   });
@@ -103,12 +101,12 @@ inline const MathControls& Controls(const frmMath* w) {
     c.client = Named<QWidget>(m, "client");
     for (int i = 1; i <= kRowCount; ++i) {
       const auto k = static_cast<std::size_t>(i - 1);
-      c.lblNum1[k] = Named<QLabel>(m, Indexed("lblNum1", i));
-      c.lblOpcode[k] = Named<QLabel>(m, Indexed("lblOpcode", i));
-      c.lblNum2[k] = Named<QLabel>(m, Indexed("lblNum2", i));
-      c.lblEqual[k] = Named<QLabel>(m, Indexed("lblEqual", i));
-      c.lblMessage[k] = Named<QLabel>(m, Indexed("lblMessage", i));
-      c.txtAnswer[k] = Named<AnswerBox>(m, Indexed("txtAnswer", i));
+      c.lblNum1[k] = Named<QLabel>(m, IndexedName("lblNum1", i));
+      c.lblOpcode[k] = Named<QLabel>(m, IndexedName("lblOpcode", i));
+      c.lblNum2[k] = Named<QLabel>(m, IndexedName("lblNum2", i));
+      c.lblEqual[k] = Named<QLabel>(m, IndexedName("lblEqual", i));
+      c.lblMessage[k] = Named<QLabel>(m, IndexedName("lblMessage", i));
+      c.txtAnswer[k] = Named<AnswerBox>(m, IndexedName("txtAnswer", i));
     }
     c.lblComment = Named<QLabel>(m, "lblComment");
     c.menuBar = Named<QMenuBar>(m, "menuBar");
@@ -117,9 +115,9 @@ inline const MathControls& Controls(const frmMath* w) {
     c.mmuOptional = Named<QMenu>(m, "mmuOptional");
     c.mmuAbout = Named<QMenu>(m, "mmuAbout");
     for (int i = 1; i <= 3; ++i)
-      c.mnuDigital[static_cast<std::size_t>(i - 1)] = Named<QAction>(m, Indexed("mnuDigital", i));
+      c.mnuDigital[static_cast<std::size_t>(i - 1)] = Named<QAction>(m, IndexedName("mnuDigital", i));
     for (int i = 1; i <= 5; ++i)
-      c.munOpcode[static_cast<std::size_t>(i - 1)] = Named<QAction>(m, Indexed("munOpcode", i));
+      c.munOpcode[static_cast<std::size_t>(i - 1)] = Named<QAction>(m, IndexedName("munOpcode", i));
     c.mmuOption = Named<QAction>(m, "mmuOption(1)");
     c.mmuZuzirArido = Named<QAction>(m, "mmuZuzirArido(0)");
     return c;
