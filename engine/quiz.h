@@ -73,7 +73,8 @@ struct ScoreLine {
   bool operator==(const ScoreLine&) const = default;
 };
 
-// Operations the quiz screen offers on its answer boxes.
+// Where the quiz moves the focus and the selection among its answer boxes:
+// the screen flow records both, and the window follows the record.
 class QuizView {
  public:
   virtual ~QuizView() = default;

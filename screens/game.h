@@ -1,14 +1,30 @@
 // The game: the screen flow over its Qt windows, and the one way into the
-// engine. Every handler of the flow or its quiz runs through Run(): inside a
-// scope of the flow's deferred-event queue, so that the focus losses and
-// activations it raises are delivered when the outermost handler returns,
-// and followed by Refresh(), which brings the windows up to date with the
-// records.
+// engine. Data goes one way: the screens report what the player does, the
+// engine decides and writes its records, and the windows are redrawn from the
+// records, writing only what changed.
 //
-// Refresh() is the one place that does that. It runs when the outermost
-// handler has returned, before a message box opens, before the program
-// moves the focus and before a window is shown; the windows write only what
-// changed since the last time.
+// A key typed in an answer box, from the toolkit to the widget:
+//   1. QtWindowLayer::eventFilter (window_layer.cpp) sees the press first and
+//      tells the flow where the player is: ScreenFlow::PlayerInput.
+//   2. AnswerBox::keyPressEvent (answer_box.cpp) hands its character code to
+//      QuizScreen::AnswerKeyPress (quiz_screen.cpp), which runs, through
+//      Game::RunQuiz and Run below, Quiz::txtAnswer_KeyPress (engine/quiz.cpp)
+//      and then lets the box handle the code the quiz left. The quiz writes
+//      its rows, moves its focus and selection (records of the flow:
+//      ScreenFlow::FocusRecord), and may ask a question in a message box
+//      (ModalBoxes below). Text the box takes comes back the same way as
+//      QuizScreen::AnswerTextChanged -> Quiz::txtAnswer_Change.
+//   3. The outermost handler returns: the flow's deferred-event queue
+//      delivers the focus losses and activations it raised (the completion
+//      check, Quiz::txtAnswer_LostFocus; a screen's activation).
+//   4. Refresh() draws the records: the start screen's level, and
+//      QuizScreen::Redraw -> frmMath::Redraw for the rows, the score line,
+//      the focus and the selection.
+//
+// Refresh() runs when the outermost handler has returned, and before a
+// message box opens (the player sees the screen as it stands while the box
+// waits). Nothing the windows do while they are drawn is reported back: a box
+// whose text or focus matches the records has nothing to tell.
 #pragma once
 
 #include <functional>
