@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -112,7 +113,9 @@ QPoint OnScreen(const QWidget* w) {
   return at.value_or(QPoint()) + w->mapTo(window, QPoint());
 }
 
-void ClickOnScreen(QPoint at) {
+namespace {
+
+void MovePointer(QPoint at) {
   // xdotool's --sync waits long for a move that moves nothing; a Wayland
   // client does not know where the pointer is, and the X server takes the
   // move before the click anyway.
@@ -121,12 +124,36 @@ void ClickOnScreen(QPoint at) {
   } else if (QCursor::pos() != at) {
     XDo({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
   }
+}
+
+}  // namespace
+
+void ClickOnScreen(QPoint at) {
+  MovePointer(at);
   XDo({"click", "1"});
 }
 
 void ClickAt(const QWidget* w, QPoint at) {
   ASSERT_NE(w, nullptr);
-  ClickOnScreen(OnScreen(w) + at);
+  if (!OnWayland()) {
+    ClickOnScreen(w->mapToGlobal(at));
+    return;
+  }
+  // A compositor may still move a window it has shown (mutter places it
+  // after its first frames), and finds what is under the pointer when it
+  // draws its next frame, which a busy machine delays: a press before that
+  // goes to what was there before. The player sees the control take the
+  // pointer before pressing, and looks for it again if it does not.
+  const QWidget* target = w->childAt(at) != nullptr ? w->childAt(at) : w;
+  QElapsedTimer looking;
+  looking.start();
+  bool hovered = false;
+  while (!hovered && looking.elapsed() < 30000) {
+    MovePointer(OnScreen(w) + at);
+    hovered = WaitFor([&] { return target->underMouse(); }, 3000);
+  }
+  EXPECT_TRUE(hovered) << target->objectName().toStdString() << " never had the pointer";
+  XDo({"click", "1"});
 }
 
 void Click(const QWidget* w) {
