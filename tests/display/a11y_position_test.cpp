@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRect>
+#include <QWindow>
 #include <algorithm>
 #include <vector>
 
@@ -77,10 +78,15 @@ struct Placed {
   QRect onScreen;
 };
 
-// A control whose bus extents are not where the X server shows it.
+// A control whose bus extents are not where the X server shows it, with
+// what the game itself thinks: where Qt maps the control's corner, where it
+// has its window, and which of the control and its parents have a native
+// window of their own (whose position Qt keeps apart).
 struct Misplaced {
   QString name;
   QRect onScreen, onTheBus;
+  QPoint mapped, windowAt;
+  QStringList native;
 };
 
 std::string Describe(const std::vector<Misplaced>& all) {
@@ -89,7 +95,14 @@ std::string Describe(const std::vector<Misplaced>& all) {
     return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
   };
   for (const Misplaced& m : all) {
-    s += "\n  " + m.name.toStdString() + ": drawn at " + rect(m.onScreen) + ", on the bus at " + rect(m.onTheBus);
+    s += "\n  " + m.name.toStdString() + ": drawn at " + rect(m.onScreen) + ", on the bus at " + rect(m.onTheBus) +
+         QStringLiteral("; Qt maps it to (%1,%2) and has its window at (%3,%4)")
+             .arg(m.mapped.x())
+             .arg(m.mapped.y())
+             .arg(m.windowAt.x())
+             .arg(m.windowAt.y())
+             .toStdString() +
+         (m.native.isEmpty() ? "" : "; native windows: " + m.native.join(QStringLiteral(", ")).toStdString());
   }
   return s;
 }
@@ -139,8 +152,13 @@ class A11yPositionTest : public GameTest {
       // A radio button tells only of its clickable part, its circle and its
       // caption: the extents are within the control, from its corner.
       const QRect reported = bus.value(BusPath(p.widget));
-      if (reported.topLeft() != p.onScreen.topLeft() || !p.onScreen.contains(reported))
-        wrong.push_back({p.widget->objectName(), p.onScreen, reported});
+      if (reported.topLeft() == p.onScreen.topLeft() && p.onScreen.contains(reported)) continue;
+      QStringList native;
+      for (const QWidget* w = p.widget; w != nullptr && w != window; w = w->parentWidget())
+        if (w->internalWinId() != 0) native << w->objectName();
+      const QWindow* handle = window->windowHandle();
+      wrong.push_back({p.widget->objectName(), p.onScreen, reported, p.widget->mapToGlobal(QPoint()),
+                       handle != nullptr ? handle->position() : QPoint(), native});
     }
     return wrong;
   }

@@ -60,16 +60,23 @@ dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesk
   string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
 
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-case "$window_manager" in
-  mutter) mutter --x11 --replace --sm-disable >"$work/wm.log" 2>&1 & ;;
-  kwin) kwin_x11 --replace >"$work/wm.log" 2>&1 & ;;
-  openbox) openbox >"$work/wm.log" 2>&1 & ;;
-esac
-wm_pid=$!
-started+=("$wm_pid")
-wait_until 300 eval 'wm_ready || ! kill -0 "$wm_pid" 2>/dev/null' || true
+start_window_manager() {
+  case "$window_manager" in
+    mutter) mutter --x11 --replace --sm-disable ;;
+    kwin) kwin_x11 --replace ;;
+    openbox) openbox ;;
+  esac
+}
+# A window manager can give up at once when it cannot open the display on a
+# busy machine: it is tried again.
+for _ in 1 2 3; do
+  start_window_manager >>"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  started+=("$wm_pid")
+  wait_until 300 eval 'wm_ready || ! kill -0 "$wm_pid" 2>/dev/null' || true
+  wm_ready && break
+done
 wm_ready || { echo "$window_manager did not start:" >&2; cat "$work/wm.log" "$work/xvfb.log" >&2; exit 1; }
 
-# The accessibility bus is on: tests that read it are not skipped.
 export QT_QPA_PLATFORM=xcb TAVRIX_A11Y_BUS=1
 run_command "$@"
