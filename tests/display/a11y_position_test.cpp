@@ -204,6 +204,13 @@ class A11yPositionTest : public GameTest {
           10000);
       EXPECT_GT(same, 0.95) << p.widget->objectName().toStdString() << " is not drawn where the X server shows it";
     }
+    if (::testing::Test::HasFailure()) {
+      const std::optional<QPoint> x = XPlace(window), found = FoundOnScreen(window);
+      ADD_FAILURE() << window->objectName().toStdString() << ": the X server has it at (" << x.value_or(QPoint()).x()
+                    << "," << x.value_or(QPoint()).y() << "), the screen shows it "
+                    << (found ? QStringLiteral("at (%1,%2)").arg(found->x()).arg(found->y()).toStdString()
+                              : std::string("nowhere"));
+    }
   }
 };
 
