@@ -193,10 +193,11 @@ class A11yPositionTest : public GameTest {
   // own rendering is there, not a row away.
   void ExpectDrawnWhereShown(QWidget* window, const std::vector<QWidget*>& controls) {
     for (const Placed& p : WhereShown(window, controls)) {
-      const QImage own = p.widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
       double same = 0;
       WaitFor(
           [&] {
+            // Rendered afresh each time: a button's look follows the focus.
+            const QImage own = p.widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QImage shown = display_testing::ReadScreen(Connection(), x11::Root(Connection()), p.onScreen);
             same = display_testing::SameShare(own, shown);
             return same > 0.95;
