@@ -15,9 +15,9 @@ PLAY_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev libgl-dev libx
 # a headless Wayland compositor, and GNOME's and KDE's compositors nested in X).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3
                desktop-file-utils appstream dpkg-dev file lintian
-               xvfb openbox x11-utils x11-xserver-utils xdotool wmctrl weston mutter kwin-wayland qt6-wayland
+               xvfb openbox x11-utils x11-xserver-utils xdotool wmctrl weston mutter kwin-wayland kwin-x11 qt6-wayland
                clang-format
-               orca speech-dispatcher espeak-ng at-spi2-core dbus-x11 libxcb-xtest0-dev)
+               orca speech-dispatcher espeak-ng at-spi2-core python3-pyatspi dbus-x11 libxcb-xtest0-dev)
 # What the start-up and transition measurements need: a display, a window
 # manager, xprop, and the X test extension to press keys.
 BENCH_PACKAGES=(libbenchmark-dev xvfb openbox x11-utils libxcb-xtest0-dev)

@@ -92,6 +92,10 @@ std::optional<QPoint> Find(const QImage& window, const QImage& picture) {
 
 }  // namespace
 
+std::optional<QPoint> FoundOnScreen(const QWidget* window) {
+  return Find(const_cast<QWidget*>(window)->grab().toImage().convertToFormat(QImage::Format_RGB32), RootPicture());
+}
+
 QPoint OnScreen(const QWidget* w) {
   EXPECT_NE(w, nullptr);
   if (w == nullptr) return {};

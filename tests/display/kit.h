@@ -23,6 +23,7 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "screens/x11.h"
@@ -61,6 +62,9 @@ bool OnWayland();
 // found in the picture of the X server's root window, where the window's own
 // rendering is. Fails the test, and gives (0, 0), when it is not shown.
 QPoint OnScreen(const QWidget* w);
+// Where the screen shows the window's own rendering now, found in the
+// picture of the X server's root window; none when it is not shown.
+std::optional<QPoint> FoundOnScreen(const QWidget* window);
 
 // The player's keys and mouse, as real X input.
 inline bool XDo(const QStringList& args) { return RunTool(QStringLiteral("xdotool"), args); }

@@ -1,5 +1,5 @@
-# What the display runners share (sourced by with_openbox.sh, with_orca.sh
-# and with_weston.sh): the check for their tools, a work folder removed with
+# What the display runners share (sourced by with_openbox.sh, with_orca.sh,
+# with_x11_desktop.sh and with_weston.sh): the check for their tools, a work folder removed with
 # whatever they started, and waiting for a server to come up.
 set -euo pipefail
 
