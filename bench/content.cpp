@@ -120,7 +120,7 @@ std::optional<ScreenRecorder::Showing> Settled(const ScreenRecorder& recorder, C
                                                Clock::duration noWindow) {
   for (;;) {
     std::this_thread::sleep_for(5ms);
-    const auto showing = recorder.Find(0, since);
+    auto showing = recorder.Find(0, since);
     if (!showing && Clock::now() - since > noWindow) return std::nullopt;
     const bool settled = showing && !showing->pictures.empty() && Clock::now() - Content(*showing).at >= kSettled;
     if (settled) return showing;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -105,12 +106,15 @@ TEST_F(Checking, AnyKeyInAFinishedRowOnlyMovesTheFocus) {
   view.calls.clear();
   const auto before = Rows();
 
-  for (const int key : {13, 40, 8, 65}) {
-    for (const std::int16_t row : {4, 6, 10}) EXPECT_EQ(Press(row, static_cast<std::int16_t>(key)), key);
+  // The finished rows, and the row each sends the focus to.
+  const std::array<std::int16_t, 3> finished = {4, 6, 10};
+  const std::array<std::int16_t, 3> next = {5, 7, 1};
+  for (const std::int16_t key : std::array<std::int16_t, 4>{13, 40, 8, 65}) {
+    for (const std::int16_t row : finished) EXPECT_EQ(Press(row, key), key);
   }
   std::vector<RecordingView::Call> expected;
   for (int k = 0; k < 4; ++k)
-    for (const std::int16_t next : {5, 7, 1}) expected.push_back(FocusCall(next));
+    for (const std::int16_t row : next) expected.push_back(FocusCall(row));
   EXPECT_EQ(view.calls, expected);
   EXPECT_EQ(Rows(), before);
   EXPECT_EQ(quiz.state.t_Tries, 2);

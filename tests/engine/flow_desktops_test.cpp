@@ -159,7 +159,8 @@ class Explorer {
 
   void FindSuspects() {
     suspects_.clear();
-    for (const auto& [trace, g] : groups_) {
+    for (const auto& [trace, group] : groups_) {
+      const auto& g = group;  // a lambda cannot capture a structured binding before clang 16
       if (std::any_of(g.outcomes.begin(), g.outcomes.end(), [&](const Outcome& o) { return Failed(g, o); })) {
         suspects_.push_back(trace);
       }
