@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QWindow>
 #include <cstdint>
+#include <cstdlib>
 
 #include "tests/display/kit.h"
 #include "tests/screens/screen_fixture.h"
@@ -215,11 +216,20 @@ class SmallerWorkArea {
     if (!window_manager_) SetWorkArea(Area(screen));
     xcb_flush(x_);
   }
+  // The whole screen is the available area again once the toolkit has seen
+  // it so, so that what runs next starts from the screen as it was.
   ~SmallerWorkArea() {
     xcb_destroy_window(x_, dock_);
     if (!window_manager_) SetWorkArea(screen_);
-    xcb_flush(x_);
+    // A round trip before the connection closes: the X server may drop the
+    // requests of a client that has hung up before it read them (the work
+    // area then stayed a quarter of the screen for the next test).
+    free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
     xcb_disconnect(x_);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    EXPECT_TRUE(WaitFor([&] { return screen->availableGeometry() == screen_; }, 10000))
+        << "the available area stayed " << screen->availableGeometry().width() << "x"
+        << screen->availableGeometry().height();
   }
 
  private:
