@@ -226,10 +226,15 @@ class SmallerWorkArea {
     // area then stayed a quarter of the screen for the next test).
     free(xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr));
     xcb_disconnect(x_);
+    EXPECT_TRUE(AvailableAreaBecomes(screen_));
+  }
+
+  // Waits until the toolkit gives area as the screen's available area.
+  static ::testing::AssertionResult AvailableAreaBecomes(const QRect& area) {
     QScreen* screen = QGuiApplication::primaryScreen();
-    EXPECT_TRUE(WaitFor([&] { return screen->availableGeometry() == screen_; }, 10000))
-        << "the available area stayed " << screen->availableGeometry().width() << "x"
-        << screen->availableGeometry().height();
+    if (WaitFor([&] { return screen->availableGeometry() == area; }, 10000)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the available area stayed " << screen->availableGeometry().width() << "x"
+                                         << screen->availableGeometry().height();
   }
 
  private:
@@ -258,9 +263,7 @@ TEST_F(DestroyedWindowTest, AWindowIsMovedBackInsideAShrunkScreen) {
   ASSERT_FALSE(area.contains(math()->frameGeometry()));
   ASSERT_TRUE(area.size().expandedTo(math()->frameGeometry().size()) == area.size());
   SmallerWorkArea smaller(screen->geometry());
-  ASSERT_TRUE(WaitFor([&] { return screen->availableGeometry() == area; }, 10000))
-      << "the available area stayed " << screen->availableGeometry().width() << "x"
-      << screen->availableGeometry().height();
+  ASSERT_TRUE(SmallerWorkArea::AvailableAreaBecomes(area));
   const auto placed = [&] {
     const QMargins frame = math()->windowHandle()->frameMargins();
     return area.contains(math()->frameGeometry()) && math()->pos() == FramePlacement(area, math()->size(), frame);

@@ -39,11 +39,13 @@ namespace {
 
 QElapsedTimer clock_;
 
+// Seconds since the run began.
+double Seconds() { return static_cast<double>(clock_.elapsed()) / 1000.0; }
+
 // The last things that happened, printed when a check fails.
 std::deque<QString> history;
 void Note(const QString& line) {
-  const QString stamped =
-      QStringLiteral("%1 %2").arg(static_cast<double>(clock_.elapsed()) / 1000.0, 9, 'f', 3).arg(line);
+  const QString stamped = QStringLiteral("%1 %2").arg(Seconds(), 9, 'f', 3).arg(line);
   history.push_back(stamped);
   static const bool live = qEnvironmentVariableIsSet("TAVRIX_PLAY_VERBOSE");
   if (live || !line.startsWith(' ')) {
@@ -438,7 +440,7 @@ TEST_F(RandomPlay, TheKeyboardIsNeverLost) {
     }
   }
   tick.stop();
-  std::fprintf(stderr, "%d actions in %.0f s\n", actions, static_cast<double>(clock_.elapsed()) / 1000.0);
+  std::fprintf(stderr, "%d actions in %.0f s\n", actions, Seconds());
   if (!failure.isEmpty()) Dump(failure);
   EXPECT_TRUE(failure.isEmpty()) << failure.toStdString() << " (seed " << seed << ", action " << actions << ')';
   qGuiApp->removeNativeEventFilter(&focusLog);

@@ -106,15 +106,16 @@ TEST_F(Checking, AnyKeyInAFinishedRowOnlyMovesTheFocus) {
   view.calls.clear();
   const auto before = Rows();
 
-  // The finished rows, and the row each sends the focus to.
+  // The keys pressed in each finished row, the finished rows, and the row
+  // each sends the focus to.
+  const std::array<std::int16_t, 4> keys = {13, 40, 8, 65};
   const std::array<std::int16_t, 3> finished = {4, 6, 10};
   const std::array<std::int16_t, 3> next = {5, 7, 1};
-  for (const std::int16_t key : std::array<std::int16_t, 4>{13, 40, 8, 65}) {
-    for (const std::int16_t row : finished) EXPECT_EQ(Press(row, key), key);
-  }
   std::vector<RecordingView::Call> expected;
-  for (int k = 0; k < 4; ++k)
+  for (const std::int16_t key : keys) {
+    for (const std::int16_t row : finished) EXPECT_EQ(Press(row, key), key);
     for (const std::int16_t row : next) expected.push_back(FocusCall(row));
+  }
   EXPECT_EQ(view.calls, expected);
   EXPECT_EQ(Rows(), before);
   EXPECT_EQ(quiz.state.t_Tries, 2);
