@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QInputEvent>
 
+#include "screens/x11.h"
+
 namespace tavrix::screens {
 
 bool PressTracker::IsNewPress(QObject* receiver, const QEvent& e) {
@@ -123,9 +125,16 @@ void QtWindowLayer::Discard(Screen s) {
   if (w == nullptr) return;
   windows_[static_cast<std::size_t>(s)] = nullptr;
   if (s == Screen::Quiz) quizScreen_.Shows(nullptr);
+  const bool hadFocus = w->isActiveWindow();
   w->disconnect(this);
   w->hide();
   w->deleteLater();
+  // The about screen that had the focus goes: a window manager hands the
+  // focus to the quiz screen beside it. Where none runs, the game does, and
+  // the quiz screen's report of it comes to the flow as any other.
+  if (s == Screen::About && hadFocus && !x11::WindowManagerRuns()) {
+    if (frmMath* quiz = MathWindow(); quiz != nullptr && quiz->isVisible()) x11::GiveInputFocus(quiz);
+  }
 }
 
 void QtWindowLayer::Quit() {

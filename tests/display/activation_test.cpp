@@ -379,7 +379,8 @@ TEST_F(ActivationTest, AClickFromTheAboutScreenToTheQuizAfterPlayIsAnActivation)
 // about screen, active, closed from its frame: the quiz screen becomes active
 // after it, an activation that makes the about screen again, hidden, with
 // the flag "0": new questions. (Where the desktop made the quiz screen active
-// at Play, the player first clicks the about screen.)
+// at Play, the player first clicks the about screen.) With no window manager
+// the game hands the quiz screen the focus itself.
 TEST_F(ActivationTest, TheAboutScreenClosedFromItsFrameAfterPlayHandsAnActivationToTheQuiz) {
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(::testing::Message() << "round " << round);
@@ -394,13 +395,6 @@ TEST_F(ActivationTest, TheAboutScreenClosedFromItsFrameAfterPlayHandsAnActivatio
 
     Mark();
     CloseFromDesktop(about());
-    if (!windowManager_) {
-      // No window manager hands the focus on: the player clicks the quiz.
-      ASSERT_TRUE(WaitFor([&] { return flow().State(Screen::About) == ScreenState::NotCreated; }))
-          << "the about screen was not discarded";
-      ExpectNoActivation("the about screen closed with no window manager to hand the focus on");
-      ClickWindow(math());
-    }
     EXPECT_TRUE(WaitFor([&] { return math()->isActiveWindow() && flow().State(Screen::About) != ScreenState::Shown; }))
         << "the quiz screen did not become active after the about screen closed";
     ExpectOneActivation("the about screen closed from its frame", 1);
@@ -408,6 +402,70 @@ TEST_F(ActivationTest, TheAboutScreenClosedFromItsFrameAfterPlayHandsAnActivatio
     EXPECT_TRUE(about() != nullptr && !about()->isVisible());
     EXPECT_EQ(Flag(), "0");
     EXPECT_NE(Questions(), played);
+  }
+}
+
+// The player types in row 1, opens the about screen, and the desktop closes
+// it while it is the active window: "a shown quiz screen becomes active;
+// activation, which creates the about screen again, hidden, with the flag
+// "0"". The typed answer goes with the old questions, and the keyboard is in
+// row 1 of the new ones, where the player types on. Without a window manager
+// nobody but the game hands the quiz screen the focus.
+TEST_F(ActivationTest, TheActiveAboutScreenClosedFromOutsideLeavesTheKeyboardInRowOneOfNewQuestions) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    if (round > 0) NewGame();
+    Play();
+    ASSERT_TRUE(WaitFor([&] { return math()->isActiveWindow() && focusRow() == 1; }))
+        << "the quiz screen is not active with row 1 focused";
+    TypeText(QStringLiteral("5"));
+    ASSERT_TRUE(WaitFor([&] { return box(1)->text() == "5"; })) << "the 5 never reached row 1";
+    const QStringList questions = Questions();
+    AboutActive();
+
+    Mark();
+    CloseFromDesktop(about());
+    EXPECT_TRUE(WaitFor([&] { return math()->isActiveWindow() && flow().State(Screen::About) != ScreenState::Shown; }))
+        << "the quiz screen did not become active: " << Name(QApplication::activeWindow()) << " is";
+    ExpectOneActivation("the active about screen closed from outside", 1);
+    EXPECT_EQ(flow().State(Screen::About), ScreenState::Hidden) << "the about screen was not made again, hidden";
+    EXPECT_EQ(Flag(), "0");
+    EXPECT_EQ(box(1)->text(), "") << "the answer typed before the activation is kept";
+    EXPECT_NE(Questions(), questions);
+
+    EXPECT_TRUE(WaitFor([&] { return focusRow() == 1 && box(1)->hasFocus(); })) << "the keyboard is not in row 1";
+    EXPECT_EQ(XFocus(), static_cast<xcb_window_t>(math()->winId())) << "the X input focus is elsewhere";
+    TypeText(QStringLiteral("7"));
+    EXPECT_TRUE(WaitFor([&] { return box(1)->text() == "7"; })) << "a typed key does not reach row 1";
+  }
+}
+
+// The same close with the quiz screen hidden by Exit Game: no shown quiz
+// screen takes the focus, so there is no activation; the quiz screen stays
+// hidden with its rows, and the next Play draws new questions (the about
+// screen is made again with "0").
+TEST_F(ActivationTest, TheActiveAboutScreenClosedFromOutsideWithTheQuizHiddenActivatesNothing) {
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    if (round > 0) NewGame();
+    AboutBesideTheStartScreen();
+    ActivateFromDesktop(about());
+    const QStringList questions = Questions();
+
+    Mark();
+    CloseFromDesktop(about());
+    ASSERT_TRUE(WaitFor([&] { return flow().State(Screen::About) == ScreenState::NotCreated; }, 10000))
+        << "the about screen was not discarded";
+    ExpectNoActivation("the about screen closed with the quiz screen hidden");
+    EXPECT_EQ(flow().State(Screen::Quiz), ScreenState::Hidden);
+    EXPECT_FALSE(math()->isVisible());
+    EXPECT_EQ(Questions(), questions);
+
+    Mark();
+    Play();
+    ExpectOneActivation("Play after the about screen was closed", 1);
+    EXPECT_EQ(Flag(), "0");
+    EXPECT_NE(Questions(), questions);
   }
 }
 
