@@ -125,16 +125,13 @@ void QtWindowLayer::Discard(Screen s) {
   if (w == nullptr) return;
   windows_[static_cast<std::size_t>(s)] = nullptr;
   if (s == Screen::Quiz) quizScreen_.Shows(nullptr);
-  const bool hadFocus = w->isActiveWindow();
   w->disconnect(this);
   w->hide();
   w->deleteLater();
   // The about screen that had the focus goes: a window manager hands the
-  // focus to the quiz screen beside it. Where none runs, the game does, and
-  // the quiz screen's report of it comes to the flow as any other.
-  if (s == Screen::About && hadFocus && !x11::WindowManagerRuns()) {
-    if (frmMath* quiz = MathWindow(); quiz != nullptr && quiz->isVisible()) x11::GiveInputFocus(quiz);
-  }
+  // focus to the quiz screen beside it, and where none runs the game does.
+  // The quiz screen's report of it comes to the flow as any other.
+  if (frmMath* quiz = MathWindow(); s == Screen::About && quiz != nullptr) x11::HandOnInputFocus(quiz);
 }
 
 void QtWindowLayer::Quit() {

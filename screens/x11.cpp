@@ -200,4 +200,16 @@ void GiveInputFocus(QWidget* window) {
   xcb_flush(c);
 }
 
+void HandOnInputFocus(QWidget* window) {
+  xcb_connection_t* c = Connection();
+  if (c == nullptr || WindowManagerRuns() || !window->isVisible()) return;
+  // Asked after what the game sent before (a window unmapped), and answered
+  // once the X server has done it.
+  const Owned<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+  if (focus == nullptr) return;
+  const bool nowhere =
+      focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus->focus == Root(c);
+  if (nowhere) GiveInputFocus(window);
+}
+
 }  // namespace tavrix::screens::x11

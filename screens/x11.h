@@ -56,6 +56,12 @@ bool WindowManagerRuns();
 // once, whatever time the last focus change had.
 void GiveInputFocus(QWidget* window);
 
+// Where no window manager runs, gives a shown top-level window the focus if
+// the window that had it went and left it nowhere (the X server put it on
+// the root window), as a window manager hands the focus on. Elsewhere that
+// is the window manager's or the desktop's to do.
+void HandOnInputFocus(QWidget* window);
+
 // A top-level window of the game whose native window can be destroyed from
 // outside the program (a window manager that crashed, a session tool, a
 // remote-desktop bridge): it is told so, from the event loop, after the

@@ -410,10 +410,15 @@ TEST_F(ActivationTest, TheAboutScreenClosedFromItsFrameAfterPlayHandsAnActivatio
 // activation, which creates the about screen again, hidden, with the flag
 // "0"". The typed answer goes with the old questions, and the keyboard is in
 // row 1 of the new ones, where the player types on. Without a window manager
-// nobody but the game hands the quiz screen the focus.
+// nobody but the game hands the quiz screen the focus. The about screen's
+// native window destroyed from outside is closed the same way; that is played
+// without a window manager only, for a window manager may hand the quiz
+// screen the focus before the game has handled the window's end.
 TEST_F(ActivationTest, TheActiveAboutScreenClosedFromOutsideLeavesTheKeyboardInRowOneOfNewQuestions) {
-  for (int round = 0; round < 3; ++round) {
-    SCOPED_TRACE(::testing::Message() << "round " << round);
+  for (int round = 0; round < 6; ++round) {
+    const bool destroyed = round % 2 == 1;
+    if (destroyed && windowManager_) continue;
+    SCOPED_TRACE(::testing::Message() << "round " << round << (destroyed ? ", its window destroyed" : ", closed"));
     if (round > 0) NewGame();
     Play();
     ASSERT_TRUE(WaitFor([&] { return math()->isActiveWindow() && focusRow() == 1; }))
@@ -424,7 +429,11 @@ TEST_F(ActivationTest, TheActiveAboutScreenClosedFromOutsideLeavesTheKeyboardInR
     AboutActive();
 
     Mark();
-    CloseFromDesktop(about());
+    if (destroyed) {
+      DestroyFromOutside(about());
+    } else {
+      CloseFromDesktop(about());
+    }
     EXPECT_TRUE(WaitFor([&] { return math()->isActiveWindow() && flow().State(Screen::About) != ScreenState::Shown; }))
         << "the quiz screen did not become active: " << Name(QApplication::activeWindow()) << " is";
     ExpectOneActivation("the active about screen closed from outside", 1);
