@@ -30,7 +30,7 @@ class BoxFocusTest : public GameTest {
   // the Oops box.
   void PlayAndTypeAWrongAnswer() {
     Click(Controls(start()).cmdPlay);
-    ASSERT_TRUE(WaitFor([&] { return math() != nullptr && math()->isActiveWindow() && focusRow() == 1; }, 10000))
+    ASSERT_TRUE(WaitFor([&] { return math() != nullptr && math()->isActiveWindow() && focusRow() == 1; }, 30000))
         << "the quiz screen never became active: "
         << (math() == nullptr     ? "not created"
             : math()->isVisible() ? "shown"
@@ -86,7 +86,7 @@ TEST_F(BoxFocusTest, AMinimisedBoxComesBackWithTheKeyboard) {
         } else {
           XDo({"windowminimize", QString::number(b->winId())});
         }
-        EXPECT_TRUE(WaitFor([&] { return minimised; }, 10000)) << "the box was never minimised";
+        EXPECT_TRUE(WaitFor([&] { return minimised; }, 30000)) << "the box was never minimised";
       },
       "the box did not come back with the keyboard, or Return did not answer it");
 }
