@@ -99,7 +99,7 @@ class ActivationTest : public GameTest {
       Settle();
     }
     StartGame(/*real=*/true);
-    ASSERT_TRUE(WaitFor([&] { return start()->isVisible() && start()->windowHandle()->isExposed(); }, 60000))
+    ASSERT_TRUE(WaitFor([&] { return start()->isVisible() && start()->windowHandle()->isExposed(); }))
         << "the start screen never appeared";
     // With a window manager, the window is placed again once it is framed.
     if (!WaitFor([&] { return start()->isActiveWindow(); }, 5000)) {
