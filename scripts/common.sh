@@ -4,10 +4,8 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 # The presets pin no job count: Ninja builds on every core, and ctest runs
-# twice as many tests at once: each display test has a display and a session
-# bus of its own, and spends most of its time waiting for its display server,
-# its window manager or Orca.
-export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$((2 * JOBS))}"
+# this many tests at once.
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$JOBS}"
 
 # Debian packages the game needs to build and run, and the compiler cache.
 PLAY_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-arphic-uming fonts-liberation
