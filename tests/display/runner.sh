@@ -62,8 +62,7 @@ start_xvfb() {
 # start_session_bus: a D-Bus session bus of the runner's own, ended with it,
 # named by DBUS_SESSION_BUS_ADDRESS: what runs on the display reaches neither
 # the session bus of the desktop the tests were started from nor another
-# test's, and no bus is started behind the runner's back (D-Bus's autolaunch
-# on X). Without dbus-daemon, what runs has no session bus at all.
+# test's. Without dbus-daemon, what runs has no session bus at all.
 start_session_bus() {
   unset DBUS_SESSION_BUS_ADDRESS
   command -v dbus-daemon >/dev/null || return 0

@@ -5,8 +5,7 @@
 #
 #   with_openbox.sh [--needs TOOL]... [--no-window-manager | --focus-new-off] COMMAND [ARGS...]
 #
-# DISPLAY and a session bus of its own are set for the command and
-# QT_QPA_PLATFORM is xcb. Needs Xvfb,
+# DISPLAY is set for the command and QT_QPA_PLATFORM is xcb. Needs Xvfb,
 # openbox and xprop (x11-utils), and each TOOL the command needs: without one
 # of them it exits with 77, the status CTest takes for a skipped test. With
 # --no-window-manager the display has no window manager at all: nobody frames
@@ -31,7 +30,6 @@ needs "${tools[@]}"
 start_work
 
 start_xvfb
-start_session_bus
 
 # The configuration openbox reads when told none: the user's, else the
 # first of the system's.
