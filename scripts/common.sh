@@ -7,8 +7,9 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 # this many tests at once.
 export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$JOBS}"
 
-# Debian packages the game needs to build and run.
-PLAY_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-arphic-uming fonts-liberation)
+# Debian packages the game needs to build and run, and the compiler cache.
+PLAY_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-arphic-uming fonts-liberation
+               ccache)
 # What the tests need on top: the test and benchmark libraries, clang for the
 # fuzzers, Python 3 for the icon header's check, the packaging checks' tools,
 # and a display with a window manager for the display tests (X with openbox,
@@ -57,6 +58,26 @@ install_missing() {
     as_root apt-get update -q
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
   fi
+}
+
+# use_ccache: the builds the scripts configure compile through ccache, when
+# it is installed, with its cache outside the clone (~/.cache/ccache unless
+# CCACHE_DIR says otherwise). Paths under the clone are hashed relative to it
+# and the build folder is not hashed, so that another clone of the same commit,
+# in another folder, finds what this one compiled (its debug information then
+# names the folder of the clone that compiled it first). The precompiled Qt
+# headers need the sloppiness. A build folder keeps the launcher it was first
+# configured with.
+use_ccache() {
+  command -v ccache >/dev/null || return 0
+  export CMAKE_CXX_COMPILER_LAUNCHER="${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}"
+  export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
+  export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  # Qt's test library defines the build and source folders for
+  # QFINDTESTDATA, which no test uses: they would make every test file of
+  # another clone a miss.
+  export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
 }
 
 # build DIR [cmake options...]

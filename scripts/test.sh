@@ -7,9 +7,24 @@
 #   release  the hardened build the package is made from, its tests (not the
 #            display tests) and the .deb (build/release).
 # Every stage runs even when an earlier one failed; the script fails if any did.
+# This is what CI runs.
+#
+#   test.sh --quick
+#
+# is the loop between two edits: in build/dev, it builds only the programs of
+# the runtime's, the engine's and the offscreen screen tests and runs those
+# tests (the quick workflow preset); no display, sanitizer, fuzz or package.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing "${PLAY_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+use_ccache
 cd "$ROOT"
+
+if [ "${1:-}" = --quick ]; then
+  exec cmake --workflow --preset quick
+elif [ "$#" -gt 0 ]; then
+  echo "usage: ${0##*/} [--quick]" >&2
+  exit 2
+fi
 
 started=$SECONDS
 failed=()

@@ -30,7 +30,7 @@ class BoxFocusTest : public GameTest {
   // the Oops box.
   void PlayAndTypeAWrongAnswer() {
     Click(Controls(start()).cmdPlay);
-    ASSERT_TRUE(WaitFor([&] { return math() != nullptr && math()->isActiveWindow() && focusRow() == 1; }, 10000))
+    ASSERT_TRUE(WaitFor([&] { return math() != nullptr && math()->isActiveWindow() && focusRow() == 1; }, 30000))
         << "the quiz screen never became active: "
         << (math() == nullptr     ? "not created"
             : math()->isVisible() ? "shown"
@@ -78,15 +78,21 @@ TEST_F(BoxFocusTest, AMinimisedBoxComesBackWithTheKeyboard) {
         QObject::connect(b->windowHandle(), &QWindow::windowStateChanged, b, [&](Qt::WindowState s) {
           if (s == Qt::WindowMinimized) minimised = true;
         });
-        if (OnWayland()) {
-          // Qt's title bar: 30 pixels high above the box, its
-          // minimise button 18 wide, the third from the right
-          // (5 apart, 8 from the frame's edge, 3 wide).
-          ClickOnScreen(OnScreen(b) + QPoint(b->width() - 60, -15));
-        } else {
-          XDo({"windowminimize", QString::number(b->winId())});
+        // A compositor on a busy machine can take a click before it knows
+        // the pointer is over the title bar: the player looks for the box
+        // again and clicks once more.
+        for (int tries = 0; tries < 3 && !minimised; ++tries) {
+          if (OnWayland()) {
+            // Qt's title bar: 30 pixels high above the box, its
+            // minimise button 18 wide, the third from the right
+            // (5 apart, 8 from the frame's edge, 3 wide).
+            ClickOnScreen(OnScreen(b) + QPoint(b->width() - 60, -15));
+          } else {
+            XDo({"windowminimize", QString::number(b->winId())});
+          }
+          WaitFor([&] { return minimised; }, 10000);
         }
-        EXPECT_TRUE(WaitFor([&] { return minimised; }, 10000)) << "the box was never minimised";
+        EXPECT_TRUE(minimised) << "the box was never minimised";
       },
       "the box did not come back with the keyboard, or Return did not answer it");
 }

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -140,6 +141,12 @@ void ClickOnScreen(QPoint at) {
 void ClickAt(const QWidget* w, QPoint at) {
   ASSERT_NE(w, nullptr);
   if (!OnWayland()) {
+    // A window is on the screen, where the window manager placed it, once
+    // the X server has exposed it; a busy machine maps it well after show(),
+    // and a click before that goes to what was there before.
+    const QWindow* window = w->window()->windowHandle();
+    EXPECT_TRUE(WaitFor([&] { return window != nullptr && window->isExposed(); }, 30000))
+        << w->window()->objectName().toStdString() << " was never on the screen";
     ClickOnScreen(w->mapToGlobal(at));
     return;
   }

@@ -59,6 +59,20 @@ start_xvfb() {
   wait_until 100 xprop -root >/dev/null 2>&1 || true
 }
 
+# start_session_bus: a D-Bus session bus of the runner's own, ended with it,
+# named by DBUS_SESSION_BUS_ADDRESS: what runs on the display reaches neither
+# the session bus of the desktop the tests were started from nor another
+# test's. Without dbus-daemon, what runs has no session bus at all.
+start_session_bus() {
+  unset DBUS_SESSION_BUS_ADDRESS
+  command -v dbus-daemon >/dev/null || return 0
+  local bus
+  bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1)"
+  started+=("$(sed -n 2p <<<"$bus")")
+  DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus")"
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
 # wait_until TENTHS COMMAND...: runs COMMAND every tenth of a second until it
 # succeeds, for at most TENTHS tries; fails if it never did.
 wait_until() {

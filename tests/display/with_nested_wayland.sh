@@ -38,9 +38,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 socket="wayland-tavrix"
 # One output of 1024x768 in a window on the X server, no Xwayland. The
 # compositor gets a session bus of its own; both are ended with the runner.
-bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1)"
-started+=("$(sed -n 2p <<<"$bus")")
-export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus")"
+start_session_bus
 if [ "$compositor" = mutter ]; then
   MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 \
     mutter --nested --wayland --no-x11 --wayland-display="$socket" >"$work/compositor.log" 2>&1 &

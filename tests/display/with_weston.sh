@@ -28,5 +28,6 @@ export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
 # event; a compositor without a seat has none, so the keys that a test sends
 # itself would crash it. No input method, no text input.
 export QT_IM_MODULE=none
-unset DISPLAY
+# Nothing outside: no X display, no session bus.
+unset DISPLAY DBUS_SESSION_BUS_ADDRESS
 run_command "$@"

@@ -46,9 +46,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 start_xvfb
 
 # The session bus, after the display: what it starts knows the display.
-bus="$(dbus-daemon --session --fork --print-address=1 --print-pid=1)"
-started+=("$(sed -n 2p <<<"$bus")")
-export DBUS_SESSION_BUS_ADDRESS="$(sed -n 1p <<<"$bus")"
+start_session_bus
 # The accessibility bus, started as the session starts it, then switched on.
 "$launcher" --launch-immediately >"$work/at-spi.log" 2>&1 &
 started+=($!)
