@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLatin1String>
 #include <QString>
 
@@ -24,6 +25,14 @@ QAccessibleInterface* WindowRole(const QString& className, QObject* object) {
 }  // namespace
 
 void SetUpApplication() {
+  // Each screen is one window of the desktop, its controls drawn in it. Qt
+  // would make every control of a window a window of its own, for good, as
+  // soon as one of its children asked for its native window: a message box
+  // does, to watch its window from the start, and the quiz screen that owns
+  // it would then have a native menu bar and client area (each move and
+  // paint a round trip to the X server, and windows that tools finding the
+  // game's windows take for screens).
+  QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
   // Qt keeps each factory once.
   InstallAccessibility();
   QAccessible::installFactory(&WindowRole);
