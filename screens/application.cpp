@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QLatin1String>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <utility>
 
 #include "screens/accessibility.h"
 #include "screens/alt_keys.h"
@@ -22,7 +25,42 @@ QAccessibleInterface* WindowRole(const QString& className, QObject* object) {
   return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 }
 
+// Waits for the first window's paint, then loads the faces in turn and goes.
+class FaceLoader final : public QObject {
+ public:
+  FaceLoader(std::vector<FaceText> faces, QObject* parent) : QObject(parent), faces_(std::move(faces)) {
+    parent->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* e) override {
+    if (e->type() == QEvent::Paint && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) {
+      parent()->removeEventFilter(this);
+      // The timer runs once the paint is done and sent to the display.
+      QTimer::singleShot(0, this, &FaceLoader::LoadNext);
+    }
+    return false;
+  }
+
+ private:
+  void LoadNext() {
+    if (next_ < faces_.size()) LoadFace(faces_[next_++]);
+    if (next_ < faces_.size()) {
+      QTimer::singleShot(0, this, &FaceLoader::LoadNext);
+    } else {
+      deleteLater();
+    }
+  }
+
+  std::vector<FaceText> faces_;
+  std::size_t next_ = 0;
+};
+
 }  // namespace
+
+void LoadFacesAhead(std::vector<FaceText> faces) {
+  if (QCoreApplication* app = QCoreApplication::instance()) new FaceLoader(std::move(faces), app);
+}
 
 void SetUpApplication() {
   // Each screen is one window of the desktop, its controls drawn in it. Qt

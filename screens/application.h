@@ -2,6 +2,10 @@
 // any window.
 #pragma once
 
+#include <vector>
+
+#include "screens/fonts.h"
+
 namespace tavrix::screens {
 
 // Sets up the application for the game's windows: each one window of the
@@ -11,5 +15,12 @@ namespace tavrix::screens {
 // from outside and for a window manager that starts or ends. Call it once the QApplication exists;
 // a second call changes nothing.
 void SetUpApplication();
+
+// Loads faces ahead of the window that draws in them: once the game's first
+// window has been painted, one face each time the event loop has handled
+// what waits for it (a zero timer), so that a key or a click waits for one
+// face at most. Nothing is left running once the last is loaded. Needs the
+// application; call it before the first window is painted.
+void LoadFacesAhead(std::vector<FaceText> faces);
 
 }  // namespace tavrix::screens
