@@ -180,7 +180,9 @@ std::vector<FaceText> frmMath::Faces() {
   QString question = QStringLiteral("0123456789=");
   for (const std::string_view op : kOperatorTexts) question += FromUtf8(op);
   // The score line is hidden until the quiz ends: only its height counts.
-  std::vector<FaceText> faces = {{&RowFace, question}, {&AnswerBox::Face, question}, {&ScoreFace, {}}};
+  // The menu bar's face is loaded first for its height, then for each
+  // caption, so that each turn loads no more than it must.
+  std::vector<FaceText> faces = {{&RowFace, question}, {&AnswerBox::Face, question}, {&ScoreFace, {}}, {&MenuFace, {}}};
   for (const Menu& m : kMenus) faces.push_back({&MenuFace, FromUtf8(m.title.title).remove(QLatin1Char('&'))});
   return faces;
 }
