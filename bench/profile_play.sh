@@ -19,7 +19,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh" "$@"
 OUT="${1:-$BUILD/profile}"
 
 mkdir -p "$OUT"
-echo "fonts: $(fc-list | wc -l) in fc-list"
 # profile NAME EXE [VAR=VALUE...]
 profile() {
   local name="$1" exe="$2"

@@ -25,7 +25,11 @@ QAccessibleInterface* WindowRole(const QString& className, QObject* object) {
   return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
 }
 
-// Waits for the first window's paint, then loads the faces in turn and goes.
+// Waits for the first window to be drawn as the player sees it, then loads
+// the faces in turn and goes. A window is drawn again when it becomes the
+// active one (its focused control shows the focus): the loading waits for a
+// paint in the active window, so that it delays neither picture; where the
+// desktop activates no window, it begins a while after the first paint.
 class FaceLoader final : public QObject {
  public:
   FaceLoader(std::vector<FaceText> faces, QObject* parent) : QObject(parent), faces_(std::move(faces)) {
@@ -34,12 +38,25 @@ class FaceLoader final : public QObject {
 
  protected:
   bool eventFilter(QObject* receiver, QEvent* e) override {
-    if (e->type() == QEvent::Paint && receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) {
-      parent()->removeEventFilter(this);
-      // The timer runs once the paint is done and sent to the display.
-      QTimer::singleShot(0, this, &FaceLoader::LoadNext);
+    if (e->type() != QEvent::Paint || !receiver->isWidgetType()) return false;
+    if (static_cast<QWidget*>(receiver)->isActiveWindow()) {
+      Begin();
+    } else if (!painted_) {
+      painted_ = true;
+      QTimer::singleShot(kInactiveWaitMs, this, &FaceLoader::Begin);
     }
     return false;
+  }
+
+ private:
+  static constexpr int kInactiveWaitMs = 1000;
+
+  void Begin() {
+    if (begun_) return;
+    begun_ = true;
+    parent()->removeEventFilter(this);
+    // The timer runs once the paint is done and sent to the display.
+    QTimer::singleShot(0, this, &FaceLoader::LoadNext);
   }
 
  private:
@@ -54,6 +71,8 @@ class FaceLoader final : public QObject {
 
   std::vector<FaceText> faces_;
   std::size_t next_ = 0;
+  bool painted_ = false;
+  bool begun_ = false;
 };
 
 }  // namespace

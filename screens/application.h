@@ -17,10 +17,12 @@ namespace tavrix::screens {
 void SetUpApplication();
 
 // Loads faces ahead of the window that draws in them: once the game's first
-// window has been painted, one face each time the event loop has handled
-// what waits for it (a zero timer), so that a key or a click waits for one
-// face at most. Nothing is left running once the last is loaded. Needs the
-// application; call it before the first window is painted.
+// window has been painted as the active window (or a second after its first
+// paint, where the desktop activates none), one face each time the event
+// loop has handled what waits for it (a zero timer), so that a key or a
+// click waits for one face at most. Nothing is left running once the last
+// is loaded. Needs the application; call it before the first window is
+// painted.
 void LoadFacesAhead(std::vector<FaceText> faces);
 
 }  // namespace tavrix::screens
