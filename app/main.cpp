@@ -10,6 +10,7 @@
 #include "runtime/runtime.h"
 #include "screens/application.h"
 #include "screens/fonts.h"
+#include "screens/frm_math.h"
 #include "screens/game.h"
 #include "screens/message_boxes.h"
 
@@ -69,5 +70,10 @@ int main(int argc, char* argv[]) {
   tavrix::screens::QtMessageBoxes boxes;
   tavrix::screens::Game game(random, boxes);
   game.Start();
+  // The quiz screen's faces are loaded while the start screen waits, so that
+  // Play does not wait for them. TAVRIX_NO_WARMUP=1 leaves them to Play (the
+  // bench compares the two).
+  if (!qEnvironmentVariableIsSet("TAVRIX_NO_WARMUP"))
+    tavrix::screens::LoadFacesAhead(tavrix::screens::frmMath::Faces());
   return QApplication::exec();
 }

@@ -4,7 +4,7 @@
 // different pictures it showed up to the content:
 //
 //   tavrix_content EXE [KEY...]
-//   <ms to mapping> <ms to content> <ms to first picture> <pictures>
+//   <ms to mapping> <ms to content> <ms to first picture> <pictures> <kB resident>
 //
 // Without keys the window is the program's first one, and the times count
 // from its exec. With keys, once the first window's content has settled,
@@ -18,7 +18,8 @@
 // tests' recorder. The content is the picture the window settles on: the
 // first picture after which the screen stays the same for kSettled, but for
 // a text cursor's blinking (a change of at most kBlink pixels from it). The
-// program is ended once that is known. With TAVRIX_BENCH_SHOT set, that
+// program is ended once that is known; its resident memory (VmRSS) is read
+// just before, the content shown for kSettled. With TAVRIX_BENCH_SHOT set, that
 // picture is saved in the PNG file it names, for a look. Needs an X display
 // with a window manager (bench/startup.sh provides one).
 #include <signal.h>
@@ -54,6 +55,20 @@ constexpr auto kGiveUp = 30s;
 constexpr auto kNoWindow = 500ms;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// The resident memory of process pid in kB, 0 when it cannot be read.
+long ResidentKb(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/status";
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  if (f == nullptr) return 0;
+  long kb = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, f) != nullptr) {
+    if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
+  }
+  std::fclose(f);
+  return kb;
+}
 
 xcb_keysym_t Keysym(std::string_view name) {
   if (name == "Return") return 0xff0d;
@@ -169,13 +184,14 @@ int main(int argc, char* argv[]) {
       const auto mapped = Settled(recorder, from, last ? kGiveUp : kNoWindow);
       if (last) showing = mapped;
     }
+    const long resident = ResidentKb(pid);
     recorder.Stop(0);
     if (!showing) throw std::runtime_error("no window of the program was seen");
     const ScreenRecorder::Picture& content = Content(*showing);
     if (const char* shot = std::getenv("TAVRIX_BENCH_SHOT")) content.image.save(shot);
     const auto pictures = static_cast<std::size_t>(&content - showing->pictures.data()) + 1;
-    std::printf("%.1f %.1f %.1f %zu\n", Ms(showing->mapped - from), Ms(content.at - from),
-                Ms(showing->pictures.front().at - from), pictures);
+    std::printf("%.1f %.1f %.1f %zu %ld\n", Ms(showing->mapped - from), Ms(content.at - from),
+                Ms(showing->pictures.front().at - from), pictures, resident);
     status = 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", argv[1], e.what());

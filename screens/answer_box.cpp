@@ -73,11 +73,13 @@ class VisibleTextOnly final : public QValidator {
 
 AnswerBox::AnswerBox(std::int16_t row, QuizInput& input, QWidget* parent)
     : QLineEdit(parent), row_(row), input_(input) {
-  setFont(TimesFont(12, false));
+  setFont(Face());
   setAccessibleName(QStringLiteral("Answer %1").arg(row));
   setValidator(new VisibleTextOnly(this));
   connect(this, &QLineEdit::textChanged, this, [this](const QString& t) { input_.AnswerTextChanged(row_, t); });
 }
+
+QFont AnswerBox::Face() { return TimesFont(12, false); }
 
 int AnswerBox::CharCode(const QKeyEvent& e) {
   switch (e.key()) {

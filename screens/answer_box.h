@@ -41,6 +41,9 @@ class AnswerBox final : public QLineEdit {
   AnswerBox(std::int16_t row, QuizInput& input, QWidget* parent);
   std::int16_t row() const { return row_; }
 
+  // The face the boxes are drawn in.
+  static QFont Face();
+
   // The character code of a key, or -1 when the key produces none: Enter
   // and Return give 13, Backspace 8, Escape 27, other keys their character.
   static int CharCode(const QKeyEvent& e);

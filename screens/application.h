@@ -2,13 +2,27 @@
 // any window.
 #pragma once
 
+#include <vector>
+
+#include "screens/fonts.h"
+
 namespace tavrix::screens {
 
-// Sets up the application for the game's windows: what assistive tools are
-// told about them (before anything asks), Alt and the access keys of their
-// menus, and, on X, the watch for windows destroyed from outside and for a
-// window manager that starts or ends. Call it once the QApplication exists;
+// Sets up the application for the game's windows: each one window of the
+// desktop, whatever asks for a native window of a window it owns; what
+// assistive tools are told about them (before anything asks), Alt and the
+// access keys of their menus, and, on X, the watch for windows destroyed
+// from outside and for a window manager that starts or ends. Call it once the QApplication exists;
 // a second call changes nothing.
 void SetUpApplication();
+
+// Loads faces ahead of the window that draws in them: once the game's first
+// window has been painted as the active window (or a second after its first
+// paint, where the desktop activates none), one face each time the event
+// loop has handled what waits for it (a zero timer), so that a key or a
+// click waits for one face at most. Nothing is left running once the last
+// is loaded. Needs the application; call it before the first window is
+// painted.
+void LoadFacesAhead(std::vector<FaceText> faces);
 
 }  // namespace tavrix::screens

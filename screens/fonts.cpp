@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <optional>
@@ -32,6 +34,11 @@ const QStringList& DialogFamilies() {
 }
 
 std::optional<QString> FirstInstalled(const QStringList& families) {
+  // Each window asks for its faces once per control: each list is looked
+  // for once, in a list of installed families that is as long as the fonts
+  // are many.
+  static QHash<QStringList, std::optional<QString>> found;
+  if (const auto it = found.constFind(families); it != found.cend()) return *it;
   static const QStringList installed = QFontDatabase::families();
   // A name that several foundries share is listed once for each, as
   // "Family [Foundry]".
@@ -44,10 +51,15 @@ std::optional<QString> FirstInstalled(const QStringList& families) {
     }
     return false;
   };
+  std::optional<QString> first;
   for (const QString& family : families) {
-    if (isInstalled(family)) return family;
+    if (isInstalled(family)) {
+      first = family;
+      break;
+    }
   }
-  return std::nullopt;
+  found.insert(families, first);
+  return first;
 }
 
 QStringList FamiliesToAsk(const QStringList& families) {
@@ -96,6 +108,14 @@ QFont DialogFont() {
   f.setFamilies(FamiliesToAsk(DialogFamilies()));
   f.setPointSizeF(8);
   return f;
+}
+
+void LoadFace(const FaceText& face) {
+  const QFontMetricsF metrics(face.face());
+  // The engine of the common script, which every text draws with (its
+  // height lays out the control), then those of the text's scripts.
+  metrics.height();
+  if (!face.text.isEmpty()) metrics.horizontalAdvance(face.text);
 }
 
 QIcon AppIcon() {

@@ -54,6 +54,18 @@ const QStringList& TraditionalChineseFamilies();
 // desktop's font fallback draws them.
 QFont MenuBarFont(QFont menu);
 
+// A face a window draws in and a text it draws in it. The face is made when
+// it is loaded: making some faces finds others (the menu bar's asks which
+// family the desktop's menu font is), which loads font engines.
+struct FaceText {
+  QFont (*face)();
+  QString text;
+};
+// Loads what drawing the text in the face needs that Qt keeps for the next
+// window to draw in it: the face's font engines for the text's scripts, and
+// the faces it falls back on for characters it lacks. No glyph is drawn.
+void LoadFace(const FaceText& face);
+
 // The globe on every window's title bar.
 QIcon AppIcon();
 

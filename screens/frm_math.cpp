@@ -40,11 +40,16 @@ constexpr int RowTop(int i) { return 240 + 480 * (i - 1); }
 
 QRect RowRect(const RowControl& c, int row) { return TwipsRect(c.left, RowTop(row), c.width, c.height); }
 
+// The faces of the rows' labels, the score line and the menu bar.
+QFont RowFace() { return MingFont(12); }
+QFont ScoreFace() { return MingFont(15.75); }
+QFont MenuFace() { return MenuBarFont(QApplication::font("QMenuBar")); }
+
 QLabel* RowLabel(QWidget* parent, const RowControl& c, int row) {
   auto* l = new QLabel(parent);
   l->setObjectName(IndexedName(c.name, row));
   l->setGeometry(RowRect(c, row));
-  l->setFont(MingFont(12));
+  l->setFont(RowFace());
   l->setTextFormat(Qt::PlainText);
   l->setAlignment(c.align | Qt::AlignVCenter);
   l->setForegroundRole(QPalette::ButtonText);  // COLOR_BTNTEXT on the window's COLOR_BTNFACE
@@ -100,7 +105,7 @@ frmMath::frmMath(QuizInput& input) : ScreenWindow("frmMath") {
 
   auto* menuBar = new QMenuBar(this);
   menuBar->setObjectName("menuBar");
-  menuBar->setFont(MenuBarFont(menuBar->font()));
+  menuBar->setFont(MenuFace());
   layout->setMenuBar(menuBar);
 
   client = new QWidget(this);
@@ -138,7 +143,7 @@ void frmMath::MakeScoreLine() {
   lblComment = new ScoreLineLabel(client);
   lblComment->setObjectName("lblComment");
   lblComment->setGeometry(TwipsRect(360, 5200, 6735, 480));
-  lblComment->setFont(MingFont(15.75));
+  lblComment->setFont(ScoreFace());
   lblComment->setTextFormat(Qt::PlainText);
   lblComment->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   lblComment->setFrameShape(QFrame::Box);
@@ -169,6 +174,17 @@ void frmMath::MakeMenus(QMenuBar* bar) {
       menu->setEnabled(false);
     }
   }
+}
+
+std::vector<FaceText> frmMath::Faces() {
+  QString question = QStringLiteral("0123456789=");
+  for (const std::string_view op : kOperatorTexts) question += FromUtf8(op);
+  // The score line is hidden until the quiz ends: only its height counts.
+  // The menu bar's face is loaded first for its height, then for each
+  // caption, so that each turn loads no more than it must.
+  std::vector<FaceText> faces = {{&RowFace, question}, {&AnswerBox::Face, question}, {&ScoreFace, {}}, {&MenuFace, {}}};
+  for (const Menu& m : kMenus) faces.push_back({&MenuFace, FromUtf8(m.title.title).remove(QLatin1Char('&'))});
+  return faces;
 }
 
 void frmMath::FocusAnswer(std::int16_t row) { Answer(row)->setFocus(Qt::OtherFocusReason); }
@@ -297,7 +313,7 @@ void frmMath::Announce(const ReaderNews& news, ReaderNews::Announcement::Kind ki
 void frmMath::FitScoreLine() {
   // The longest score captions are wider than the line at this size in the
   // Ming faces found on Linux: they are drawn narrower rather than cut off.
-  QFont f = MingFont(15.75);
+  QFont f = ScoreFace();
   const int room = lblComment->contentsRect().width() - 2;
   for (int stretch = 100; stretch >= 60; stretch -= 2) {
     f.setStretch(stretch);

@@ -9,10 +9,12 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/quiz.h"
 #include "screens/accessibility.h"
 #include "screens/answer_box.h"
+#include "screens/fonts.h"
 #include "screens/reader_news.h"
 #include "screens/screen_window.h"
 
@@ -23,6 +25,12 @@ class frmMath final : public ScreenWindow {
 
  public:
   explicit frmMath(QuizInput& input);
+
+  // The faces the window draws in as it is first shown, each with a text it
+  // draws in it: the rows' and the answer boxes' with the characters of a
+  // question, the score line's, and the menu bar's with each menu's caption
+  // (Han characters among them).
+  static std::vector<FaceText> Faces();
 
   // Shows the records: the rows, the score line, box states and colours. A
   // row's controls are written only when its records changed since the last
