@@ -24,8 +24,10 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-d
 BENCH_PACKAGES=(libbenchmark-dev xvfb openbox x11-utils libxcb-xtest0-dev)
 # The fonts a GNOME desktop brings, for the measurements: programs that draw
 # text start slower the more fonts there are. The whole Noto set with CJK
-# (about 2,600 fonts in fc-list).
-BENCH_FONTS=(fonts-noto fonts-noto-cjk fonts-noto-cjk-extra)
+# (about 2,600 fonts in fc-list). The packages installed without recommends
+# are named one by one: fonts-noto alone brings only its core set.
+BENCH_FONTS=(fonts-noto fonts-noto-core fonts-noto-extra fonts-noto-ui-core fonts-noto-ui-extra fonts-noto-mono
+             fonts-noto-unhinted fonts-noto-cjk fonts-noto-cjk-extra)
 
 # can_be_root: true when this is root or sudo is there to become it.
 can_be_root() { [ "$(id -u)" -eq 0 ] || command -v sudo >/dev/null 2>&1; }
