@@ -14,8 +14,7 @@ void ActivationModel::Closed(Screen s) {
     if (wait_->held) active_ = wait_->held;
     wait_.reset();
   }
-  shown_[Index(s)] = false;
-  if (active_ == s) active_.reset();
+  Hidden(s);
 }
 
 bool ActivationModel::AfterShow(Screen s) {

@@ -42,7 +42,9 @@ class ActivationModel {
   // The program's own moves, as it makes them.
   void Shown(Screen s) { shown_[Index(s)] = true; }
   void Hidden(Screen s);
-  // Closed from outside: its frame, a taskbar, its window destroyed.
+  // Closed from outside: its frame, a taskbar, its window destroyed. It is
+  // gone as a hidden screen is, and the desktop is no longer on its way to
+  // the quiz screen that Play or Close showed.
   void Closed(Screen s);
   void BoxClosed() { boxReturn_ = true; }
 

@@ -35,9 +35,6 @@ closed-no-wait-end | engine/activation.cpp | ::Closed(          | if (wait_) {  
 closed-no-held     | engine/activation.cpp | ::Closed(          | if (wait_->held) active_ = wait_->held;    |
 closed-always-held | engine/activation.cpp | ::Closed(          | if (wait_->held) active_ = wait_->held;    | active_ = wait_->held;
 closed-keeps-wait  | engine/activation.cpp | ::Closed(          | wait_.reset();                             |
-closed-keeps-shown | engine/activation.cpp | ::Closed(          | shown_[Index(s)] = false;                  |
-closed-keeps-active| engine/activation.cpp | ::Closed(          | if (active_ == s) active_.reset();         |
-closed-always-none | engine/activation.cpp | ::Closed(          | if (active_ == s) active_.reset();         | active_.reset();
 show-any-screen    | engine/activation.cpp | ::AfterShow(       | s != Screen::Quiz ||                       |
 show-hidden        | engine/activation.cpp | ::AfterShow(       | || !IsShown(s)                             |
 show-keeps-wait    | engine/activation.cpp | ::AfterShow(       | wait_.reset();                             |
@@ -67,10 +64,14 @@ flow-new-keeps-flag| engine/flow.cpp       | ::Activate(        | if (std::excha
 flow-new-always    | engine/flow.cpp       | ::Activate(        |  && quiz_->Row(1).State() == RowState::Blank |
 EOF
 
-# The scratch copy: the tracked files as they are in the working tree.
-mkdir -p "$src"
+# The scratch copy: the tracked files as they are in the working tree when
+# the script starts (kept in $orig, so that edits meanwhile change nothing).
+orig=$scratch/orig
+rm -rf "$orig"
+mkdir -p "$src" "$orig"
 (cd "$here" && git ls-files -z --cached --others --exclude-standard | grep -zv '^build/' |
-  xargs -0 tar cf - 2>/dev/null) | tar xf - -C "$src"
+  xargs -0 tar cf - 2>/dev/null) | tar xf - -C "$orig"
+cp -a "$orig/." "$src/"
 programs=$(grep -oP 'add_executable\(\K\w+' "$src/tests/engine/CMakeLists.txt" | sort -u |
   awk '$0 == "tavrix_engine_tests" { print "0 " $0; next } { print "1 " $0 }' | sort | cut -d' ' -f2)
 if [[ ! -f $build/build.ninja ]]; then
@@ -136,10 +137,10 @@ while IFS='|' read -r name file anchor text repl; do
   anchor=$(echo "$anchor" | sed 's/^ *//; s/ *$//')
   text=$(echo "$text" | sed 's/^ *//; s/ *$//')
   repl=$(echo "$repl" | sed 's/^ *//; s/ *$//')
-  cp "$here/$file" "$src/$file"
+  cp "$orig/$file" "$src/$file"
   mutate "$src/$file" "$anchor" "$text" "$repl"
   killers=$(build_and_run)
-  cp "$here/$file" "$src/$file"
+  cp "$orig/$file" "$src/$file"
   if [[ -n $killers ]]; then
     printf '%-20s -> killed by %s\n' "$name" "$killers"
   else
