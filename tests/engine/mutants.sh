@@ -13,7 +13,7 @@
 #
 # The scratch copy is in $MUTANTS_DIR (default /tmp/tavrix-mutants): the
 # working tree is never changed. Each mutant is a line of the table below:
-#   name | file | anchor | text | replacement
+#   name @ file @ anchor @ text @ replacement
 # The text is replaced at its first occurrence at or after the first line
 # holding the anchor (the function it is in); "\n" in either is a newline.
 set -euo pipefail
@@ -26,42 +26,42 @@ export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v c
 export CCACHE_BASEDIR=$scratch CCACHE_NOHASHDIR=1
 
 read -r -d '' table <<'EOF' || true
-shown-never        | engine/activation.h   | void Shown(        | shown_[Index(s)] = true;                   |
-box-closed-never   | engine/activation.h   | void BoxClosed(    | boxReturn_ = true;                         |
-hidden-keeps-shown | engine/activation.cpp | ::Hidden(          | shown_[Index(s)] = false;                  |
-hidden-keeps-active| engine/activation.cpp | ::Hidden(          | if (active_ == s) active_.reset();         |
-hidden-always-none | engine/activation.cpp | ::Hidden(          | if (active_ == s) active_.reset();         | active_.reset();
-closed-no-wait-end | engine/activation.cpp | ::Closed(          | if (wait_) {                               | if (false) {
-closed-no-held     | engine/activation.cpp | ::Closed(          | if (wait_->held) active_ = wait_->held;    |
-closed-always-held | engine/activation.cpp | ::Closed(          | if (wait_->held) active_ = wait_->held;    | active_ = wait_->held;
-closed-keeps-wait  | engine/activation.cpp | ::Closed(          | wait_.reset();                             |
-show-any-screen    | engine/activation.cpp | ::AfterShow(       | s != Screen::Quiz ||                       |
-show-hidden        | engine/activation.cpp | ::AfterShow(       | || !IsShown(s)                             |
-show-keeps-wait    | engine/activation.cpp | ::AfterShow(       | wait_.reset();                             |
-show-never-waits   | engine/activation.cpp | ::AfterShow(       | if (active_ != s) wait_ = Wait{};          |
-show-always-waits  | engine/activation.cpp | ::AfterShow(       | if (active_ != s) wait_ = Wait{};          | wait_ = Wait{};
-show-waits-inverted| engine/activation.cpp | ::AfterShow(       | if (active_ != s) wait_ = Wait{};          | if (active_ == s) wait_ = Wait{};
-show-keeps-active  | engine/activation.cpp | ::AfterShow(       | active_ = s;                               |
-show-no-activation | engine/activation.cpp | ::AfterShow(       | return true;                               | return false;
-box-return-never   | engine/activation.cpp | ::Reported(        | if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false; |
-box-return-any     | engine/activation.cpp | ::Reported(        | && s == Screen::Quiz) return false;        | ) return false;
-box-return-kept    | engine/activation.cpp | ::Reported(        | std::exchange(boxReturn_, false)           | boxReturn_
-report-hidden      | engine/activation.cpp | ::Reported(        | if (!IsShown(s)) return false;             |
-report-never-waits | engine/activation.cpp | ::Reported(        | if (!wait_) return BecomeActive(s);        | return BecomeActive(s);
-wait-quiz-held     | engine/activation.cpp | ::Reported(        | if (s == Screen::Quiz) {                   | if (false) {
-wait-any-ends      | engine/activation.cpp | ::Reported(        | if (s == Screen::Quiz) {                   | if (true) {
-wait-not-held      | engine/activation.cpp | ::Reported(        | wait_->held = s;                           |
-press-keeps-box    | engine/activation.cpp | ::Pressed(         | boxReturn_ = false;                        |
-press-hidden       | engine/activation.cpp | ::Pressed(         | if (!IsShown(s)) return false;             |
-press-keeps-wait   | engine/activation.cpp | ::Pressed(         | wait_.reset();                             |
-press-no-activation| engine/activation.cpp | ::Pressed(         | return BecomeActive(s);                    | BecomeActive(s);\n  return false;
-become-any-screen  | engine/activation.cpp | ::BecomeActive(    | s == Screen::Quiz &&                       |
-become-always      | engine/activation.cpp | ::BecomeActive(    | && active_ != s                            |
-become-inverted    | engine/activation.cpp | ::BecomeActive(    | active_ != s;                              | active_ == s;
-become-keeps-active| engine/activation.cpp | ::BecomeActive(    | active_ = s;                               |
-flow-box-presses   | engine/flow.cpp       | ::PlayerInput(     | if (events_.BoxOpen()) return;             |
-flow-new-keeps-flag| engine/flow.cpp       | ::Activate(        | if (std::exchange(quizNew_, false) && quiz_->Row(1).State() == RowState::Blank) quiz_->NewQuiz(); |
-flow-new-always    | engine/flow.cpp       | ::Activate(        |  && quiz_->Row(1).State() == RowState::Blank |
+shown-never        @ engine/activation.h   @ void Shown(        @ shown_[Index(s)] = true;                   @
+box-closed-never   @ engine/activation.h   @ void BoxClosed(    @ boxReturn_ = true;                         @
+hidden-keeps-shown @ engine/activation.cpp @ ::Hidden(          @ shown_[Index(s)] = false;                  @
+hidden-keeps-active@ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @
+hidden-always-none @ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @ active_.reset();
+closed-no-wait-end @ engine/activation.cpp @ ::Closed(          @ if (wait_) {                               @ if (false) {
+closed-no-held     @ engine/activation.cpp @ ::Closed(          @ if (wait_->held) active_ = wait_->held;    @
+closed-always-held @ engine/activation.cpp @ ::Closed(          @ if (wait_->held) active_ = wait_->held;    @ active_ = wait_->held;
+closed-keeps-wait  @ engine/activation.cpp @ ::Closed(          @ wait_.reset();                             @
+show-any-screen    @ engine/activation.cpp @ ::AfterShow(       @ s != Screen::Quiz ||                       @
+show-hidden        @ engine/activation.cpp @ ::AfterShow(       @ || !IsShown(s)                             @
+show-keeps-wait    @ engine/activation.cpp @ ::AfterShow(       @ wait_.reset();                             @
+show-never-waits   @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @
+show-always-waits  @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @ wait_ = Wait{};
+show-waits-inverted@ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @ if (active_ == s) wait_ = Wait{};
+show-keeps-active  @ engine/activation.cpp @ ::AfterShow(       @ active_ = s;                               @
+show-no-activation @ engine/activation.cpp @ ::AfterShow(       @ return true;                               @ return false;
+box-return-never   @ engine/activation.cpp @ ::Reported(        @ if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false; @
+box-return-any     @ engine/activation.cpp @ ::Reported(        @ && s == Screen::Quiz) return false;        @ ) return false;
+box-return-kept    @ engine/activation.cpp @ ::Reported(        @ std::exchange(boxReturn_, false)           @ boxReturn_
+report-hidden      @ engine/activation.cpp @ ::Reported(        @ if (!IsShown(s)) return false;             @
+report-never-waits @ engine/activation.cpp @ ::Reported(        @ if (!wait_) return BecomeActive(s);        @ return BecomeActive(s);
+wait-quiz-held     @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (false) {
+wait-any-ends      @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (true) {
+wait-not-held      @ engine/activation.cpp @ ::Reported(        @ wait_->held = s;                           @
+press-keeps-box    @ engine/activation.cpp @ ::Pressed(         @ boxReturn_ = false;                        @
+press-hidden       @ engine/activation.cpp @ ::Pressed(         @ if (!IsShown(s)) return false;             @
+press-keeps-wait   @ engine/activation.cpp @ ::Pressed(         @ wait_.reset();                             @
+press-no-activation@ engine/activation.cpp @ ::Pressed(         @ return BecomeActive(s);                    @ BecomeActive(s);\n  return false;
+become-any-screen  @ engine/activation.cpp @ ::BecomeActive(    @ s == Screen::Quiz &&                       @
+become-always      @ engine/activation.cpp @ ::BecomeActive(    @ && active_ != s                            @
+become-inverted    @ engine/activation.cpp @ ::BecomeActive(    @ active_ != s;                              @ active_ == s;
+become-keeps-active@ engine/activation.cpp @ ::BecomeActive(    @ active_ = s;                               @
+flow-box-presses   @ engine/flow.cpp       @ ::PlayerInput(     @ if (events_.BoxOpen()) return;             @
+flow-new-keeps-flag@ engine/flow.cpp       @ ::Activate(        @ if (std::exchange(quizNew_, false) && quiz_->Row(1).State() == RowState::Blank) quiz_->NewQuiz(); @
+flow-new-always    @ engine/flow.cpp       @ ::Activate(        @  && quiz_->Row(1).State() == RowState::Blank @
 EOF
 
 # The scratch copy: the tracked files as they are in the working tree when
@@ -71,7 +71,10 @@ rm -rf "$orig"
 mkdir -p "$src" "$orig"
 (cd "$here" && git ls-files -z --cached --others --exclude-standard | grep -zv '^build/' |
   xargs -0 tar cf - 2>/dev/null) | tar xf - -C "$orig"
-cp -a "$orig/." "$src/"
+# Only what differs is copied: its new time stamp makes the build take it.
+(cd "$orig" && find . -type f -print0) | while IFS= read -r -d '' f; do
+  cmp -s "$orig/$f" "$src/$f" || { mkdir -p "$(dirname "$src/$f")" && cp "$orig/$f" "$src/$f"; }
+done
 programs=$(grep -oP 'add_executable\(\K\w+' "$src/tests/engine/CMakeLists.txt" | sort -u |
   awk '$0 == "tavrix_engine_tests" { print "0 " $0; next } { print "1 " $0 }' | sort | cut -d' ' -f2)
 if [[ ! -f $build/build.ninja ]]; then
@@ -96,14 +99,15 @@ PY
 }
 
 build_and_run() {  # prints the killers, empty when none
-  local log=$scratch/log
-  # shellcheck disable=SC2086
-  if ! cmake --build "$build" --target $programs >"$log" 2>&1; then
-    echo "the build (does not compile)"
-    return
-  fi
   local killers=""
   for p in $programs; do
+    # Each program is built when its turn comes: most mutants never need
+    # the longer ones.
+    if ! cmake --build "$build" --target "$p" >"$scratch/log" 2>&1; then
+      killers+="${killers:+; }(does not build: $p)"
+      [[ ${MUTANTS_ALL:-0} == 1 ]] || break
+      continue
+    fi
     local out=$scratch/$p.out
     set +e
     timeout 900 "$build/tests/engine/$p" --gtest_brief=1 >"$out" 2>&1
@@ -111,9 +115,9 @@ build_and_run() {  # prints the killers, empty when none
     set -e
     if [[ $rc -ne 0 ]]; then
       local failed
-      failed=$(grep -oP '^\[  FAILED  \] \K[^ ,]+' "$out" | sort -u | head -3 | paste -sd' ' -)
+      failed=$(grep -oP '^\[  FAILED  \] \K[^ ,]+' "$out" | sort -u | head -3 | paste -sd' ' - || true)
       [[ $rc -eq 124 ]] && failed="timed out"
-      [[ -z $failed ]] && failed="exit $rc"
+      [[ -z $failed ]] && failed="exit $rc$( ((rc > 128)) && echo " (signal $((rc - 128)))")"
       killers+="${killers:+; }$p: $failed"
       [[ ${MUTANTS_ALL:-0} == 1 ]] || break
     fi
@@ -129,7 +133,7 @@ if [[ -n $base ]]; then
 fi
 
 survivors=0
-while IFS='|' read -r name file anchor text repl; do
+while IFS='@' read -r name file anchor text repl; do
   name=$(echo "$name" | xargs)
   [[ -z $name ]] && continue
   if [[ $# -gt 0 && " $* " != *" $name "* ]]; then continue; fi
@@ -148,5 +152,4 @@ while IFS='|' read -r name file anchor text repl; do
     survivors=$((survivors + 1))
   fi
 done <<<"$table"
-cmake --build "$build" --target $programs >/dev/null 2>&1 || true
 [[ $survivors -eq 0 ]]
