@@ -10,10 +10,7 @@ void ActivationModel::Hidden(Screen s) {
 }
 
 void ActivationModel::Closed(Screen s) {
-  if (wait_) {
-    if (wait_->held) active_ = wait_->held;
-    wait_.reset();
-  }
+  waiting_ = false;
   Hidden(s);
 }
 
@@ -21,8 +18,7 @@ bool ActivationModel::AfterShow(Screen s) {
   // Only Play and Close show the quiz screen; a screen closed before its
   // showing was handled is not there to activate.
   if (s != Screen::Quiz || !IsShown(s)) return false;
-  wait_.reset();
-  if (active_ != s) wait_ = Wait{};
+  waiting_ = active_ != s;
   active_ = s;
   return true;
 }
@@ -33,19 +29,15 @@ bool ActivationModel::Reported(Screen s) {
   if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false;
   // The desktop may still activate a window that was just hidden.
   if (!IsShown(s)) return false;
-  if (!wait_) return BecomeActive(s);
-  if (s == Screen::Quiz) {
-    wait_.reset();
-  } else {
-    wait_->held = s;
-  }
+  if (!waiting_) return BecomeActive(s);
+  if (s == Screen::Quiz) waiting_ = false;
   return false;
 }
 
 bool ActivationModel::Pressed(Screen s) {
   boxReturn_ = false;
   if (!IsShown(s)) return false;
-  wait_.reset();
+  if (std::exchange(waiting_, false)) return false;
   return BecomeActive(s);
 }
 

@@ -19,9 +19,11 @@
 //
 // After Play or Close showed the quiz screen in place of another, the desktop
 // may pass the focus through another window of the program on its way: its
-// reports of other screens are held back until it reports the quiz screen,
-// the player presses something, or a screen is closed from outside (the last
-// one held back is then the active screen).
+// reports of other screens are passed over until it reports the quiz screen,
+// the player presses something, or a screen is closed from outside. Where the
+// desktop refused the quiz screen the focus and left the player in another
+// screen, the quiz screen is the active one all the same: Play and Close are
+// the activation, and the player's first move to the quiz screen is none.
 //
 // When a message box closes, the desktop hands the focus back to the quiz
 // screen: its next report, if it is of the quiz screen, is that return,
@@ -43,8 +45,7 @@ class ActivationModel {
   void Shown(Screen s) { shown_[Index(s)] = true; }
   void Hidden(Screen s);
   // Closed from outside: its frame, a taskbar, its window destroyed. It is
-  // gone as a hidden screen is, and the desktop is no longer on its way to
-  // the quiz screen that Play or Close showed.
+  // gone as a hidden screen is.
   void Closed(Screen s);
   void BoxClosed() { boxReturn_ = true; }
 
@@ -62,13 +63,10 @@ class ActivationModel {
   // s is the active screen now.
   bool BecomeActive(Screen s);
 
-  struct Wait {
-    std::optional<Screen> held;  // the desktop's last report of another screen since the showing
-  };
   std::array<bool, 3> shown_{};
   std::optional<Screen> active_;
-  std::optional<Wait> wait_;
-  bool boxReturn_ = false;
+  bool waiting_ = false;    // the desktop has not yet reported the quiz screen that Play or Close showed
+  bool boxReturn_ = false;  // a message box closed; the desktop's next report may be its return
 };
 
 }  // namespace tavrix

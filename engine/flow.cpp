@@ -81,11 +81,12 @@ void ScreenFlow::PlayerInput(Screen s) {
 }
 
 void ScreenFlow::Activate() {
-  quiz_->Form_Activate();
+  Quiz& quiz = quiz_.value();
+  quiz.Form_Activate();
   // A new quiz screen has no rows to keep: whatever the flag says, it opens
   // with questions. (A flag of "1" can reach it when the screen was closed
   // from its frame and made again by the about screen's Close.)
-  if (std::exchange(quizNew_, false) && quiz_->Row(1).State() == RowState::Blank) quiz_->NewQuiz();
+  if (std::exchange(quizNew_, false) && quiz.Row(1).State() == RowState::Blank) quiz.NewQuiz();
 }
 
 void ScreenFlow::FocusRecord::SetFocus(std::int16_t row) {

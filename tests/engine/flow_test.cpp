@@ -387,16 +387,22 @@ INSTANTIATE_TEST_SUITE_P(
                  {"play =new", "rep quiz", "about", "rep about", "rep quiz =new", "exit", "rep start", "play =new",
                   "rep about", "rep quiz", "type", "rep about", "rep quiz =new"}},
         // A desktop that does not activate new windows leaves the about
-        // screen active after Play: a click there and back is an activation.
+        // screen active after Play, and the player presses a key there.
+        // Showing the quiz screen made it the active window, the desktop
+        // notwithstanding: Play was the activation, and the player's first
+        // move to the quiz is none. A click on the about screen and back
+        // afterwards is one.
         FlowCase{"PlayOnADesktopThatKeepsTheAboutScreenActive",
                  {"play =new", "rep quiz", "about", "rep about", "rep quiz =new", "exit", "rep start", "play =new",
-                  "rep about", "in about", "rep quiz =new"}},
-        // ... and closing the about screen from its frame hands the focus
-        // to the quiz: its report is the activation, which makes the about
-        // screen again with "0".
+                  "rep about", "in about", "rep quiz", "rep about", "rep quiz =new"}},
+        // ... and the about screen left active is closed from its frame: the
+        // quiz screen then given the focus is the player's first move to it
+        // after Play, no activation. The flag went with the about screen:
+        // the next activation makes it again with "0".
         FlowCase{"AboutClosedBeforeTheDesktopReportedTheQuiz",
                  {"play =new", "rep quiz", "about", "rep about", "close =keep", "rep quiz", "about", "rep about",
-                  "rep quiz =keep", "exit", "rep start", "play =keep", "rep about", "x about", "rep quiz =new"}},
+                  "rep quiz =keep", "exit", "rep start", "play =keep", "rep about", "x about", "rep quiz", "about",
+                  "rep about", "rep quiz =new"}},
         // Nothing reported after Play: the quiz that Play showed is active,
         // and the close hands it nothing new.
         FlowCase{"AboutClosedWithNothingReportedAfterPlay",
@@ -790,6 +796,27 @@ TEST_F(Flow, AQuizScreenMadeAgainOpensWithQuestions) {
     EXPECT_EQ(t.quiz().Row(3).answer, flag == "1" ? "42" : "") << "flag " << flag;
     EXPECT_EQ(t.quiz().Row(1).State(), RowState::Open);
   }
+}
+
+// A close from outside and a press of Close by an assistive technology that
+// come while a message box is open wait until the box's handler has
+// returned, and are handled in their order: the quiz screen whose window was
+// destroyed under the box is gone before Close's showing of it is handled,
+// and that showing activates nothing.
+TEST_F(Flow, AQuizScreenGoneBeforeItsShowingIsHandledIsNotActivated) {
+  StartAndPlay();
+  About();
+  boxes.answers = {rt::IDNO};  // Exit Game answered No
+  boxes.onShow = [&](const RecordingBoxes::Shown&) {
+    flow.ClosedFromOutside(Screen::Quiz);
+    flow.cmdClose_Click();
+  };
+  flow.PlayerInput(Screen::Quiz);
+  Handle([&] { quiz().mmuOption_Click(1); });
+  EXPECT_EQ(flow.quiz(), nullptr);
+  ExpectStates(kHidden, kNone, kHidden);
+  EXPECT_EQ(random.reseeds, 1);
+  EXPECT_TRUE(layer.quit);  // no screen is left shown
 }
 
 // The program ends when the player closes the last shown screen from its

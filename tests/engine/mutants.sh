@@ -31,37 +31,35 @@ box-closed-never   @ engine/activation.h   @ void BoxClosed(    @ boxReturn_ = t
 hidden-keeps-shown @ engine/activation.cpp @ ::Hidden(          @ shown_[Index(s)] = false;                  @
 hidden-keeps-active@ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @
 hidden-always-none @ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @ active_.reset();
-closed-no-wait-end @ engine/activation.cpp @ ::Closed(          @ if (wait_) {                               @ if (false) {
-closed-no-held     @ engine/activation.cpp @ ::Closed(          @ if (wait_->held) active_ = wait_->held;    @
-closed-always-held @ engine/activation.cpp @ ::Closed(          @ if (wait_->held) active_ = wait_->held;    @ active_ = wait_->held;
-closed-keeps-wait  @ engine/activation.cpp @ ::Closed(          @ wait_.reset();                             @
+closed-keeps-wait  @ engine/activation.cpp @ ::Closed(          @ waiting_ = false;                          @
+closed-keeps-shown @ engine/activation.cpp @ ::Closed(          @ Hidden(s);                                 @
 show-any-screen    @ engine/activation.cpp @ ::AfterShow(       @ s != Screen::Quiz ||                       @
 show-hidden        @ engine/activation.cpp @ ::AfterShow(       @ || !IsShown(s)                             @
-show-keeps-wait    @ engine/activation.cpp @ ::AfterShow(       @ wait_.reset();                             @
-show-never-waits   @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @
-show-always-waits  @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @ wait_ = Wait{};
-show-waits-inverted@ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @ if (active_ == s) wait_ = Wait{};
+show-never-waits   @ engine/activation.cpp @ ::AfterShow(       @ waiting_ = active_ != s;                   @ waiting_ = false;
+show-always-waits  @ engine/activation.cpp @ ::AfterShow(       @ waiting_ = active_ != s;                   @ waiting_ = true;
+show-waits-inverted@ engine/activation.cpp @ ::AfterShow(       @ waiting_ = active_ != s;                   @ waiting_ = active_ == s;
 show-keeps-active  @ engine/activation.cpp @ ::AfterShow(       @ active_ = s;                               @
 show-no-activation @ engine/activation.cpp @ ::AfterShow(       @ return true;                               @ return false;
 box-return-never   @ engine/activation.cpp @ ::Reported(        @ if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false; @
 box-return-any     @ engine/activation.cpp @ ::Reported(        @ && s == Screen::Quiz) return false;        @ ) return false;
 box-return-kept    @ engine/activation.cpp @ ::Reported(        @ std::exchange(boxReturn_, false)           @ boxReturn_
 report-hidden      @ engine/activation.cpp @ ::Reported(        @ if (!IsShown(s)) return false;             @
-report-never-waits @ engine/activation.cpp @ ::Reported(        @ if (!wait_) return BecomeActive(s);        @ return BecomeActive(s);
-wait-quiz-held     @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (false) {
-wait-any-ends      @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (true) {
-wait-not-held      @ engine/activation.cpp @ ::Reported(        @ wait_->held = s;                           @
+report-never-waits @ engine/activation.cpp @ ::Reported(        @ if (!waiting_) return BecomeActive(s);     @ return BecomeActive(s);
+report-always-waits@ engine/activation.cpp @ ::Reported(        @ if (!waiting_) return BecomeActive(s);     @
+wait-never-ends    @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) waiting_ = false;   @
+wait-any-ends      @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) waiting_ = false;   @ waiting_ = false;
 press-keeps-box    @ engine/activation.cpp @ ::Pressed(         @ boxReturn_ = false;                        @
 press-hidden       @ engine/activation.cpp @ ::Pressed(         @ if (!IsShown(s)) return false;             @
-press-keeps-wait   @ engine/activation.cpp @ ::Pressed(         @ wait_.reset();                             @
+press-keeps-wait   @ engine/activation.cpp @ ::Pressed(         @ if (std::exchange(waiting_, false)) return false; @ if (waiting_) return false;
+press-ends-wait-only@ engine/activation.cpp @ ::Pressed(        @ if (std::exchange(waiting_, false)) return false; @ waiting_ = false;
 press-no-activation@ engine/activation.cpp @ ::Pressed(         @ return BecomeActive(s);                    @ BecomeActive(s);\n  return false;
 become-any-screen  @ engine/activation.cpp @ ::BecomeActive(    @ s == Screen::Quiz &&                       @
 become-always      @ engine/activation.cpp @ ::BecomeActive(    @ && active_ != s                            @
 become-inverted    @ engine/activation.cpp @ ::BecomeActive(    @ active_ != s;                              @ active_ == s;
 become-keeps-active@ engine/activation.cpp @ ::BecomeActive(    @ active_ = s;                               @
 flow-box-presses   @ engine/flow.cpp       @ ::PlayerInput(     @ if (events_.BoxOpen()) return;             @
-flow-new-keeps-flag@ engine/flow.cpp       @ ::Activate(        @ if (std::exchange(quizNew_, false) && quiz_->Row(1).State() == RowState::Blank) quiz_->NewQuiz(); @
-flow-new-always    @ engine/flow.cpp       @ ::Activate(        @  && quiz_->Row(1).State() == RowState::Blank @
+flow-new-keeps-flag@ engine/flow.cpp       @ ::Activate(        @ if (std::exchange(quizNew_, false) && quiz.Row(1).State() == RowState::Blank) quiz.NewQuiz(); @
+flow-new-always    @ engine/flow.cpp       @ ::Activate(        @  && quiz.Row(1).State() == RowState::Blank @
 EOF
 
 # The scratch copy: the tracked files as they are in the working tree when
@@ -75,6 +73,9 @@ mkdir -p "$src" "$orig"
 (cd "$orig" && find . -type f -print0) | while IFS= read -r -d '' f; do
   cmp -s "$orig/$f" "$src/$f" || { mkdir -p "$(dirname "$src/$f")" && cp "$orig/$f" "$src/$f"; }
 done
+# The files that mutants change are copied anew in any case: a run broken
+# off may have left one changed and then restored under its old time stamp.
+for f in $(echo "$table" | awk -F'@' '{ gsub(/ /, "", $2); print $2 }' | sort -u); do cp "$orig/$f" "$src/$f"; done
 programs=$(grep -oP 'add_executable\(\K\w+' "$src/tests/engine/CMakeLists.txt" | sort -u |
   awk '$0 == "tavrix_engine_tests" { print "0 " $0; next } { print "1 " $0 }' | sort | cut -d' ' -f2)
 if [[ ! -f $build/build.ninja ]]; then
