@@ -10,7 +10,10 @@ void ActivationModel::Hidden(Screen s) {
 }
 
 void ActivationModel::Closed(Screen s) {
-  waiting_ = false;
+  if (wait_) {
+    if (wait_->reported) active_ = wait_->reported;
+    wait_.reset();
+  }
   Hidden(s);
 }
 
@@ -18,7 +21,8 @@ bool ActivationModel::AfterShow(Screen s) {
   // Only Play and Close show the quiz screen; a screen closed before its
   // showing was handled is not there to activate.
   if (s != Screen::Quiz || !IsShown(s)) return false;
-  waiting_ = active_ != s;
+  wait_.reset();
+  if (active_ != s) wait_ = Wait{};
   active_ = s;
   return true;
 }
@@ -29,15 +33,23 @@ bool ActivationModel::Reported(Screen s) {
   if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false;
   // The desktop may still activate a window that was just hidden.
   if (!IsShown(s)) return false;
-  if (!waiting_) return BecomeActive(s);
-  if (s == Screen::Quiz) waiting_ = false;
+  if (!wait_) return BecomeActive(s);
+  if (s == Screen::Quiz) {
+    wait_.reset();
+  } else {
+    wait_->reported = s;
+  }
   return false;
 }
 
 bool ActivationModel::Pressed(Screen s) {
   boxReturn_ = false;
   if (!IsShown(s)) return false;
-  if (std::exchange(waiting_, false)) return false;
+  if (wait_) {
+    const bool moved = wait_->reported.has_value();
+    wait_.reset();
+    if (!moved) return false;
+  }
   return BecomeActive(s);
 }
 

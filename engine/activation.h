@@ -19,11 +19,13 @@
 //
 // After Play or Close showed the quiz screen in place of another, the desktop
 // may pass the focus through another window of the program on its way: its
-// reports of other screens are passed over until it reports the quiz screen,
-// the player presses something, or a screen is closed from outside. Where the
-// desktop refused the quiz screen the focus and left the player in another
-// screen, the quiz screen is the active one all the same: Play and Close are
-// the activation, and the player's first move to the quiz screen is none.
+// reports of other screens are held back until it reports the quiz screen,
+// the player presses something, or a screen is closed from outside. A press
+// or a close then takes the screen reported last as the active one, the
+// player having gone there. With nothing reported since the showing, the
+// desktop refused the quiz screen the focus and left the player where they
+// were: the quiz screen is the active one all the same (Play and Close are
+// the activation), and the player's first move to it is none.
 //
 // When a message box closes, the desktop hands the focus back to the quiz
 // screen: its next report, if it is of the quiz screen, is that return,
@@ -65,8 +67,11 @@ class ActivationModel {
 
   std::array<bool, 3> shown_{};
   std::optional<Screen> active_;
-  bool waiting_ = false;    // the desktop has not yet reported the quiz screen that Play or Close showed
-  bool boxReturn_ = false;  // a message box closed; the desktop's next report may be its return
+  struct Wait {
+    std::optional<Screen> reported;  // another screen the desktop reported since the showing
+  };
+  std::optional<Wait> wait_;  // the desktop has not yet reported the quiz screen that Play or Close showed
+  bool boxReturn_ = false;    // a message box closed; the desktop's next report may be its return
 };
 
 }  // namespace tavrix

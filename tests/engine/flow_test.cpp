@@ -387,22 +387,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"play =new", "rep quiz", "about", "rep about", "rep quiz =new", "exit", "rep start", "play =new",
                   "rep about", "rep quiz", "type", "rep about", "rep quiz =new"}},
         // A desktop that does not activate new windows leaves the about
-        // screen active after Play, and the player presses a key there.
-        // Showing the quiz screen made it the active window, the desktop
-        // notwithstanding: Play was the activation, and the player's first
-        // move to the quiz is none. A click on the about screen and back
-        // afterwards is one.
+        // screen active after Play: a click there and back is an activation.
         FlowCase{"PlayOnADesktopThatKeepsTheAboutScreenActive",
                  {"play =new", "rep quiz", "about", "rep about", "rep quiz =new", "exit", "rep start", "play =new",
-                  "rep about", "in about", "rep quiz", "rep about", "rep quiz =new"}},
-        // ... and the about screen left active is closed from its frame: the
-        // quiz screen then given the focus is the player's first move to it
-        // after Play, no activation. The flag went with the about screen:
-        // the next activation makes it again with "0".
+                  "rep about", "in about", "rep quiz =new"}},
+        // ... and closing the about screen from its frame hands the focus
+        // to the quiz: its report is the activation, which makes the about
+        // screen again with "0".
         FlowCase{"AboutClosedBeforeTheDesktopReportedTheQuiz",
                  {"play =new", "rep quiz", "about", "rep about", "close =keep", "rep quiz", "about", "rep about",
-                  "rep quiz =keep", "exit", "rep start", "play =keep", "rep about", "x about", "rep quiz", "about",
-                  "rep about", "rep quiz =new"}},
+                  "rep quiz =keep", "exit", "rep start", "play =keep", "rep about", "x about", "rep quiz =new"}},
         // Nothing reported after Play: the quiz that Play showed is active,
         // and the close hands it nothing new.
         FlowCase{"AboutClosedWithNothingReportedAfterPlay",
@@ -498,6 +492,14 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"TheHandOffAfterTheQuizsCloseReportedAfterClose",
                  {"play =new", "about", "exit", "rep start", "close =keep", "rep quiz", "about", "x quiz",
                   "press-close =new", "rep start", "rep quiz"}},
+        // Close, pressed by an assistive technology while the start screen
+        // is active: the desktop refuses the quiz screen the focus and
+        // reports nothing; the player, left in the start screen, presses a
+        // key there and goes to the quiz. Close was the activation; the
+        // player's first move to the quiz is none.
+        FlowCase{"CloseOnADesktopThatRefusesTheQuizTheFocus",
+                 {"play =new", "about", "exit", "rep about", "rep start", "press-close =keep", "in start", "rep quiz",
+                  "rep start", "rep quiz =keep"}},
         // The desktop never reports the box's return: the player's click on
         // the about screen and back is a move from another screen.
         FlowCase{"TheBoxsReturnNeverReportedThenAClickOnTheAboutScreen",

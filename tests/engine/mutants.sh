@@ -31,27 +31,33 @@ box-closed-never   @ engine/activation.h   @ void BoxClosed(    @ boxReturn_ = t
 hidden-keeps-shown @ engine/activation.cpp @ ::Hidden(          @ shown_[Index(s)] = false;                  @
 hidden-keeps-active@ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @
 hidden-always-none @ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @ active_.reset();
-closed-keeps-wait  @ engine/activation.cpp @ ::Closed(          @ waiting_ = false;                          @
+closed-no-wait-end @ engine/activation.cpp @ ::Closed(          @ if (wait_) {                               @ if (false) {
+closed-no-reported @ engine/activation.cpp @ ::Closed(          @ if (wait_->reported) active_ = wait_->reported; @
+closed-always-rep  @ engine/activation.cpp @ ::Closed(          @ if (wait_->reported) active_ = wait_->reported; @ active_ = wait_->reported;
+closed-keeps-wait  @ engine/activation.cpp @ ::Closed(          @ wait_.reset();                             @
 closed-keeps-shown @ engine/activation.cpp @ ::Closed(          @ Hidden(s);                                 @
 show-any-screen    @ engine/activation.cpp @ ::AfterShow(       @ s != Screen::Quiz ||                       @
 show-hidden        @ engine/activation.cpp @ ::AfterShow(       @ || !IsShown(s)                             @
-show-never-waits   @ engine/activation.cpp @ ::AfterShow(       @ waiting_ = active_ != s;                   @ waiting_ = false;
-show-always-waits  @ engine/activation.cpp @ ::AfterShow(       @ waiting_ = active_ != s;                   @ waiting_ = true;
-show-waits-inverted@ engine/activation.cpp @ ::AfterShow(       @ waiting_ = active_ != s;                   @ waiting_ = active_ == s;
+show-keeps-wait    @ engine/activation.cpp @ ::AfterShow(       @ wait_.reset();                             @
+show-never-waits   @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @
+show-always-waits  @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @ wait_ = Wait{};
+show-waits-inverted@ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @ if (active_ == s) wait_ = Wait{};
 show-keeps-active  @ engine/activation.cpp @ ::AfterShow(       @ active_ = s;                               @
 show-no-activation @ engine/activation.cpp @ ::AfterShow(       @ return true;                               @ return false;
 box-return-never   @ engine/activation.cpp @ ::Reported(        @ if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false; @
 box-return-any     @ engine/activation.cpp @ ::Reported(        @ && s == Screen::Quiz) return false;        @ ) return false;
 box-return-kept    @ engine/activation.cpp @ ::Reported(        @ std::exchange(boxReturn_, false)           @ boxReturn_
 report-hidden      @ engine/activation.cpp @ ::Reported(        @ if (!IsShown(s)) return false;             @
-report-never-waits @ engine/activation.cpp @ ::Reported(        @ if (!waiting_) return BecomeActive(s);     @ return BecomeActive(s);
-report-always-waits@ engine/activation.cpp @ ::Reported(        @ if (!waiting_) return BecomeActive(s);     @
-wait-never-ends    @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) waiting_ = false;   @
-wait-any-ends      @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) waiting_ = false;   @ waiting_ = false;
+report-never-waits @ engine/activation.cpp @ ::Reported(        @ if (!wait_) return BecomeActive(s);        @ return BecomeActive(s);
+wait-quiz-held     @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (false) {
+wait-any-ends      @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (true) {
+wait-not-held      @ engine/activation.cpp @ ::Reported(        @ wait_->reported = s;                       @
 press-keeps-box    @ engine/activation.cpp @ ::Pressed(         @ boxReturn_ = false;                        @
 press-hidden       @ engine/activation.cpp @ ::Pressed(         @ if (!IsShown(s)) return false;             @
-press-keeps-wait   @ engine/activation.cpp @ ::Pressed(         @ if (std::exchange(waiting_, false)) return false; @ if (waiting_) return false;
-press-ends-wait-only@ engine/activation.cpp @ ::Pressed(        @ if (std::exchange(waiting_, false)) return false; @ waiting_ = false;
+press-keeps-wait   @ engine/activation.cpp @ ::Pressed(         @ wait_.reset();                             @
+press-always-moves @ engine/activation.cpp @ ::Pressed(         @ if (!moved) return false;                  @
+press-never-moves  @ engine/activation.cpp @ ::Pressed(         @ if (!moved) return false;                  @ return false;
+press-moved-invert @ engine/activation.cpp @ ::Pressed(         @ if (!moved) return false;                  @ if (moved) return false;
 press-no-activation@ engine/activation.cpp @ ::Pressed(         @ return BecomeActive(s);                    @ BecomeActive(s);\n  return false;
 become-any-screen  @ engine/activation.cpp @ ::BecomeActive(    @ s == Screen::Quiz &&                       @
 become-always      @ engine/activation.cpp @ ::BecomeActive(    @ && active_ != s                            @
