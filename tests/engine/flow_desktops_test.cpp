@@ -1,32 +1,34 @@
 // Every sequence of player actions, up to a length, on every simulated
-// desktop: the flow's activations against those the really active window
-// gives.
+// desktop: the flow's activations against those that the activation oracle
+// finds in what truly happened.
 //
-// The flow decides from what it is told (the trace), so two runs with the
-// same trace get the same answer from it. Where the reference gives the same
-// activations for every run with that trace, the flow must give them too.
-// Where the runs differ, the reports could not tell the flow which run it is
-// in: then it must give the activations of one of them, and of those the
-// ones that replace the rows least often (a lost activation keeps questions
-// on screen, a wrong one destroys the player's work).
+// Each run's whole log is compared: every activation, the action it belongs
+// to, and whether it replaced the rows.
 //
-// Two runs may need a different number of actions to tell the flow the same
-// thing (a press in a window the desktop refused, where another desktop
-// activated it at once), and a desktop does not always act alike: timing
-// decides whether a toolkit merges or delays its reports, and whether
-// focus-stealing prevention lets a window have the focus. So the runs with
-// the same trace as a checked one that differs from its reference are looked
-// for among sequences up to two actions longer, one step of which may go as
-// on another desktop.
+// The flow decides from what it is told (the trace), so two runs with the same
+// trace get the same answer from it. Where two runs on the same desktop have
+// the same trace but different true histories that call for different
+// activations, the reports could not tell the flow which run it is in: it can
+// be right in only one of them. Such a trace is excused only when it is in
+// the reviewed list (ambiguous_traces.txt, each with its reason) and the flow
+// gives exactly the activations of a twin: another run of the same trace, on
+// a desktop with the same habits, checked here too. A trace that the list does
+// not hold fails the test until it is reviewed.
 //
-// TAVRIX_FLOW_DEPTH sets the length checked (6 unless told).
+// A desktop's habits are decided only where a run needs them, so one run
+// stands for every desktop that differs from it only in habits it never met.
+//
+// TAVRIX_FLOW_DEPTH sets the number of actions (6 unless told).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -39,236 +41,212 @@ namespace {
 using namespace tavrix;
 using namespace tavrix::testing;
 
-constexpr int kTwinActions = 2;  // how much longer a twin may be
-
 int Depth() {
   const char* env = std::getenv("TAVRIX_FLOW_DEPTH");
   return env ? std::atoi(env) : 6;
 }
 
+// TAVRIX_FLOW_SHOWN sets how many failures are described (12 unless told).
+long Shown() {
+  const char* env = std::getenv("TAVRIX_FLOW_SHOWN");
+  return env ? std::atol(env) : 12;
+}
+
 struct Run {
-  std::size_t policy;
+  Desktop desktop;
   std::vector<PlayerAction> actions;
 };
 
-struct Outcome {
-  std::string log;  // the reference's activations
-  long runs = 0;
-  Run example;
-};
-
-struct Group {
-  std::string flow;  // the flow's activations, the same for every run
-  bool flowVaries = false;
-  Run flowExample;
-  std::vector<Outcome> outcomes;
-};
-
-long NewQuestions(const std::string& log) { return std::count(log.begin(), log.end(), 'N'); }
-
-// Where the runs with one trace differ, the flow could not tell them apart:
-// it must give the activations of one of them, and of those the ones that
-// replace the rows least often.
-bool ChoseTheKeepingOne(const Group& g) {
-  if (g.outcomes.size() < 2) return false;
-  long fewest = NewQuestions(g.outcomes.front().log);
-  for (const Outcome& o : g.outcomes) fewest = std::min(fewest, NewQuestions(o.log));
-  return std::any_of(g.outcomes.begin(), g.outcomes.end(),
-                     [&](const Outcome& o) { return o.log == g.flow && NewQuestions(o.log) == fewest; });
+std::string Describe(const Run& run) {
+  std::string out = run.desktop.Name() + ":";
+  for (const PlayerAction& a : run.actions) out += ' ' + a.Name();
+  return out;
 }
 
-// The checked runs whose activations the flow got wrong.
-bool Failed(const Group& g, const Outcome& o) { return o.runs > 0 && o.log != g.flow && !ChoseTheKeepingOne(g); }
+std::string Log(const std::vector<ExpectedActivation>& log) {
+  std::string out;
+  for (const ExpectedActivation& a : log) out += std::to_string(a.step) + (a.newQuestions ? "N " : "K ");
+  return out.empty() ? "none" : out.substr(0, out.size() - 1);
+}
+
+// The trace up to the end of the player's action step.
+std::string TraceTo(const std::string& trace, int step) {
+  const std::string next = "|" + std::to_string(step + 1) + ' ';
+  const std::size_t at = trace.find(next);
+  std::string prefix = at == std::string::npos ? trace : trace.substr(0, at);
+  while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
+  return prefix;
+}
+
+// The action at which two logs first differ.
+int FirstDifference(const std::vector<ExpectedActivation>& a, const std::vector<ExpectedActivation>& b) {
+  for (std::size_t i = 0;; ++i) {
+    if (i == a.size() || i == b.size()) return i < a.size() ? a[i].step : i < b.size() ? b[i].step : 0;
+    if (!(a[i] == b[i])) return std::min(a[i].step, b[i].step);
+  }
+}
+
+// The reviewed ambiguous traces: "trace -- reason" a line.
+std::map<std::string, std::string> Reviewed() {
+  std::map<std::string, std::string> reviewed;
+  std::ifstream in(TAVRIX_AMBIGUOUS_TRACES);
+  EXPECT_TRUE(in) << TAVRIX_AMBIGUOUS_TRACES;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t sep = line.find(" -- ");
+    EXPECT_NE(sep, std::string::npos) << "no reason given: " << line;
+    if (sep == std::string::npos) continue;
+    EXPECT_GT(line.size(), sep + 4) << "no reason given: " << line;
+    reviewed[line.substr(0, sep)] = line.substr(sep + 4);
+  }
+  return reviewed;
+}
+
+struct Checked {
+  Run run;
+  std::string trace;
+  std::vector<ExpectedActivation> expected, flow;
+};
 
 class Explorer {
  public:
-  Explorer(std::vector<DesktopPolicy> policies, int depth) : policies_(std::move(policies)), depth_(depth) {
-    // The desktops one way away from each: other reports, the other handoff,
-    // one screen refused or let have the focus.
-    using R = DesktopPolicy::Reports;
-    using H = DesktopPolicy::Handoff;
-    for (const DesktopPolicy& p : policies_) {
-      std::vector<DesktopPolicy>& near = neighbours_.emplace_back();
-      if (!p.Managed()) continue;
-      for (const R r : {R::Now, R::Late, R::Merged, R::LateMerged}) {
-        if (r != p.reports) near.push_back(p), near.back().reports = r;
-      }
-      near.push_back(p), near.back().handoff = p.handoff == H::Previous ? H::Top : H::Previous;
-      for (unsigned bit = 1; bit < 8; bit <<= 1) near.push_back(p), near.back().refuses ^= bit;
-      for (DesktopPolicy& n : near) n.name = "another way";
-    }
-  }
+  explicit Explorer(int depth) : depth_(depth) {}
 
-  // The checked runs first, then their twins: on the same desktops, then
-  // with one step as on another desktop. Twins are looked for only where
-  // they could excuse a failure.
+  // First every run, keeping the traces where the flow and the oracle
+  // differ; then the runs of those traces again, each kept whole.
   void Explore() {
-    for (const Round round : {Round::Checked, Round::Twins, Round::TwinsElsewhere}) {
-      round_ = round;
-      FindSuspects();
-      if (round != Round::Checked && suspects_.empty()) break;
-      for (std::size_t p = 0; p < policies_.size(); ++p) {
-        Run run{p, {}};
-        Visit(run);
-      }
-    }
+    Run run;
+    Visit(run);
+    if (suspects_.empty()) return;
+    second_ = true;
+    Visit(run);
   }
 
-  const std::vector<DesktopPolicy>& policies() const { return policies_; }
-  const std::unordered_map<std::string, Group>& groups() const { return groups_; }
-  const std::map<std::string, long>& runsPerPolicy() const { return runsPerPolicy_; }
-  const std::vector<std::string>& faults() const { return faults_; }
-  long faultyRuns() const { return faultyRuns_; }
-
-  std::string Describe(const Run& run) const {
-    std::ostringstream out;
-    out << policies_[run.policy].name << ":";
-    for (const PlayerAction& a : run.actions) out << ' ' << a.Name();
-    return out.str();
-  }
+  long sequences = 0;    // runs checked
+  long desktopRuns = 0;  // the same, counted once for each desktop a run stands for
+  std::vector<std::string> faults;
+  long faultyRuns = 0;
+  // Every run of a trace where the flow and the oracle differ.
+  std::unordered_map<std::string, std::vector<Checked>> groups;
 
  private:
   void Visit(Run& run) {
-    SimDesktop sim(policies_[run.policy]);
+    SimDesktop sim(run.desktop);
     for (const PlayerAction& a : run.actions) sim.Do(a);
-    const bool twins = round_ != Round::Checked;
-    if (twins && !LeadsToASuspect(sim.trace())) return;  // a trace only grows
     const std::vector<PlayerAction> next = sim.Enabled();
     sim.Settle();
-    if (!twins) {
-      Record(run, sim);
-    } else if (static_cast<int>(run.actions.size()) > depth_) {
-      AddTwin(run, sim);
+    if (const std::optional<Habit> h = sim.undecided()) {
+      for (int way = 0; way < Desktop::Ways(*h); ++way) {
+        Run decided = run;
+        decided.desktop.Decide(*h, way);
+        Visit(decided);
+      }
+      return;
     }
-    if (static_cast<int>(run.actions.size()) >= depth_ + (twins ? kTwinActions : 0)) return;
-    // Looking for twins, one step may go as on a desktop that differs in one
-    // of its ways.
-    const bool deviate =
-        round_ == Round::TwinsElsewhere && std::none_of(run.actions.begin(), run.actions.end(),
-                                                        [](const PlayerAction& a) { return a.desktop != nullptr; });
+    if (second_) {
+      // A trace only grows: no run under this one has a suspect trace.
+      const auto it = suspects_.lower_bound(sim.trace());
+      if (it == suspects_.end() || !it->starts_with(sim.trace())) return;
+      if (suspects_.contains(sim.trace())) {
+        groups[sim.trace()].push_back({run, sim.trace(), ExpectedActivations(sim.history()), sim.activations()});
+      }
+    } else {
+      Check(run, sim);
+    }
+    if (static_cast<int>(run.actions.size()) >= depth_) return;
     for (const PlayerAction& a : next) {
       run.actions.push_back(a);
       Visit(run);
-      for (std::size_t k = 0; deviate && k < neighbours_[run.policy].size(); ++k) {
-        run.actions.back().desktop = &neighbours_[run.policy][k];
-        Visit(run);
-      }
       run.actions.pop_back();
     }
   }
 
-  void FindSuspects() {
-    suspects_.clear();
-    for (const auto& [trace, group] : groups_) {
-      const auto& g = group;  // a lambda cannot capture a structured binding before clang 16
-      if (std::any_of(g.outcomes.begin(), g.outcomes.end(), [&](const Outcome& o) { return Failed(g, o); })) {
-        suspects_.push_back(trace);
-      }
-    }
-    std::sort(suspects_.begin(), suspects_.end());
-  }
-
-  bool LeadsToASuspect(const std::string& trace) const {
-    const auto it = std::lower_bound(suspects_.begin(), suspects_.end(), trace);
-    return it != suspects_.end() && it->starts_with(trace);
-  }
-
-  // A longer run whose trace is that of a checked one: another way the same
-  // reports come about.
-  void AddTwin(const Run& run, const SimDesktop& sim) {
-    const auto it = groups_.find(sim.trace());
-    if (it == groups_.end()) return;
-    Group& g = it->second;
-    if (g.flow != sim.flowLog()) g.flowVaries = true;
-    if (std::none_of(g.outcomes.begin(), g.outcomes.end(),
-                     [&](const Outcome& x) { return x.log == sim.referenceLog(); })) {
-      g.outcomes.push_back({sim.referenceLog(), 0, run});
-    }
-  }
-
-  void Record(const Run& run, const SimDesktop& sim) {
-    ++runsPerPolicy_[policies_[run.policy].name];
-    if (!sim.faults().empty()) ++faultyRuns_;
+  void Check(const Run& run, const SimDesktop& sim) {
+    ++sequences;
+    desktopRuns += run.desktop.Count();
+    if (!sim.faults().empty()) ++faultyRuns;
     for (const std::string& f : sim.faults()) {
-      if (faults_.size() < 10) faults_.push_back(Describe(run) + ": " + f);
+      if (faults.size() < 10) faults.push_back(Describe(run) + ": " + f);
     }
-    auto [it, added] = groups_.try_emplace(sim.trace());
-    Group& g = it->second;
-    if (added) {
-      g.flow = sim.flowLog();
-      g.flowExample = run;
-    } else if (g.flow != sim.flowLog()) {
-      g.flowVaries = true;
-    }
-    auto o = std::find_if(g.outcomes.begin(), g.outcomes.end(),
-                          [&](const Outcome& x) { return x.log == sim.referenceLog(); });
-    if (o == g.outcomes.end()) {
-      g.outcomes.push_back({sim.referenceLog(), 0, run});
-      o = g.outcomes.end() - 1;
-    }
-    ++o->runs;
+    if (sim.activations() != ExpectedActivations(sim.history())) suspects_.insert(sim.trace());
   }
 
-  std::vector<DesktopPolicy> policies_;
-  std::vector<std::vector<DesktopPolicy>> neighbours_;
   int depth_;
-  enum class Round { Checked, Twins, TwinsElsewhere } round_ = Round::Checked;
-  std::vector<std::string> suspects_;  // sorted
-  std::unordered_map<std::string, Group> groups_;
-  std::map<std::string, long> runsPerPolicy_;
-  std::vector<std::string> faults_;
-  long faultyRuns_ = 0;
+  bool second_ = false;
+  std::set<std::string> suspects_;
 };
 
-TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfTheActiveWindow) {
-  Explorer explorer(DesktopPolicies(), Depth());
+TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
+  const int depth = Depth();
+  Explorer explorer(depth);
   explorer.Explore();
+  const std::map<std::string, std::string> reviewed = Reviewed();
 
-  long runs = 0, failed = 0, ambiguousRuns = 0, ambiguousTraces = 0;
+  struct Ambiguity {
+    long runs = 0;
+    std::string example;
+  };
+  std::map<std::string, Ambiguity> ambiguous;  // by the trace up to where the twins part
+  long failed = 0;
   std::vector<std::string> shown;
-  for (const auto& [trace, g] : explorer.groups()) {
-    long groupRuns = 0;
-    for (const Outcome& o : g.outcomes) groupRuns += o.runs;
-    runs += groupRuns;
-    if (g.flowVaries) {
-      ADD_FAILURE() << "the flow answered one trace in two ways: " << explorer.Describe(g.flowExample) << "\n  trace "
-                    << trace;
-    }
-    const bool ambiguous = g.outcomes.size() > 1;
-    if (ambiguous) {
-      ++ambiguousTraces;
-      ambiguousRuns += groupRuns;
-    }
-    for (const Outcome& o : g.outcomes) {
-      if (!Failed(g, o)) continue;
-      failed += o.runs;
-      if (shown.size() < 12) {
-        std::ostringstream why;
-        why << explorer.Describe(o.example) << "\n    flow " << g.flow << ", reference " << o.log;
-        if (ambiguous) {
-          why << " (the same trace elsewhere gives";
-          for (const Outcome& other : g.outcomes) {
-            if (&other != &o) why << ' ' << other.log << " in " << explorer.Describe(other.example);
-          }
-          why << ')';
+  auto fail = [&](const std::string& why) {
+    ++failed;
+    if (static_cast<long>(shown.size()) < Shown()) shown.push_back(why);
+  };
+  for (const auto& [trace, runs] : explorer.groups) {
+    for (const Checked& r : runs) {
+      if (r.flow != runs.front().flow) {
+        fail("the flow answered one trace in two ways: " + Describe(r.run) + " and " + Describe(runs.front().run) +
+             "\n    trace " + trace);
+      }
+      if (r.flow == r.expected) continue;
+      const auto twin = std::find_if(runs.begin(), runs.end(), [&](const Checked& t) {
+        return t.run.desktop.MeetsWith(r.run.desktop) && t.expected == r.flow && t.flow == r.flow;
+      });
+      std::ostringstream why;
+      why << Describe(r.run) << "\n    flow " << Log(r.flow) << ", oracle " << Log(r.expected);
+      if (twin == runs.end()) {
+        for (const Checked& other : runs) {
+          if (&other != &r) why << "\n    same trace: " << Describe(other.run) << ", oracle " << Log(other.expected);
         }
         why << "\n    trace " << trace;
-        shown.push_back(why.str());
+        fail(why.str());
+        continue;
+      }
+      const std::string origin = TraceTo(trace, FirstDifference(r.expected, twin->expected));
+      Ambiguity& a = ambiguous[origin];
+      ++a.runs;
+      if (a.example.empty()) {
+        a.example = why.str() + "\n    twin " + Describe(twin->run) + ", oracle " + Log(twin->expected);
       }
     }
   }
 
-  std::ostringstream summary;
-  summary << runs << " sequences of up to " << Depth() << " actions on " << explorer.policies().size() << " desktops:";
-  for (const auto& [name, n] : explorer.runsPerPolicy()) summary << ' ' << name << '=' << n;
-  summary << "; " << ambiguousTraces << " traces (" << ambiguousRuns
-          << " sequences) that the reports cannot tell apart; " << failed << " sequences gave other activations; "
-          << explorer.faultyRuns() << " showed a screen outside its handlers";
-  std::cout << summary.str() << '\n';
+  long newAmbiguous = 0;
+  for (const auto& [origin, a] : ambiguous) {
+    if (reviewed.contains(origin)) continue;
+    ++newAmbiguous;
+    failed += a.runs;
+    if (static_cast<long>(shown.size()) < Shown()) {
+      shown.push_back("a trace the reports cannot tell apart, not reviewed:\n" + origin + " -- ?\n    " + a.example);
+    }
+  }
+  long excused = 0;
+  for (const auto& [origin, a] : ambiguous) excused += reviewed.contains(origin) ? a.runs : 0;
+  for (const auto& [trace, reason] : reviewed) {
+    if (!ambiguous.contains(trace)) std::cout << "reviewed trace not met at depth " << depth << ": " << trace << '\n';
+  }
+
+  std::cout << explorer.sequences << " sequences of up to " << depth << " actions (" << explorer.desktopRuns
+            << " counted on each of the " << Desktop{}.Count() << " desktops they stand for); " << ambiguous.size()
+            << " traces the reports cannot tell apart (" << ambiguous.size() - newAmbiguous << " reviewed, "
+            << newAmbiguous << " new), excusing " << excused << " sequences; " << failed
+            << " sequences gave other activations; " << explorer.faultyRuns << " showed a screen outside its handlers"
+            << std::endl;
   EXPECT_EQ(failed, 0);
-  EXPECT_EQ(explorer.faultyRuns(), 0);
+  EXPECT_EQ(explorer.faultyRuns, 0);
   for (const std::string& s : shown) ADD_FAILURE() << s;
-  for (const std::string& f : explorer.faults()) ADD_FAILURE() << f;
+  for (const std::string& f : explorer.faults) ADD_FAILURE() << f;
 }
 
 }  // namespace
