@@ -161,6 +161,21 @@ const std::vector<Case>& Cases() {
        Story({Launch(), Play(1), About(2), {Active(3, W::About), Do(3, K::Close), Active(3, W::None)}, ClickQuiz(4)}),
        {{1, true}, {3, false}}},
 
+      // "Exit Game answered Yes while the about screen is shown: the about
+      // screen stays shown beside the start screen." Closed from its frame
+      // there, it takes the flag with it ("none until the about screen is
+      // created again, then "0""), and the next Play makes new questions.
+      {"about screen closed beside the start screen",
+       Story({Launch(),
+              Play(1),
+              About(2),
+              Close(3),
+              About(4),
+              ExitYes(5),
+              {ClosedOutside(6, Screen::About), Active(6, W::Start)},
+              Play(7)}),
+       {{1, true}, {3, false}, {5, false}, {7, true}}},
+
       // An about screen that the desktop never truly made active was not the
       // active screen: coming back to the quiz screen is no activation, and
       // closing that about screen from outside discards the flag all the same.
