@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace tavrix::testing {
@@ -153,7 +154,7 @@ void SimDesktop::Layer::Show(Screen s) {
     d_.faults_.push_back(std::string(ScreenName(s)) + " shown " +
                          (d_.handler_ ? std::string("by ") + d_.handler_ : std::string("outside a handler")));
   }
-  if (s == Screen::About && std::strcmp(d_.handler_ ? d_.handler_ : "", "about") == 0) {
+  if (s == Screen::About && std::string_view(d_.handler_ ? d_.handler_ : "") == "about") {
     d_.Happened(Happening::Kind::AboutItem);
   }
 
@@ -238,6 +239,7 @@ void SimDesktop::Restore(Win w) {
 void SimDesktop::SetReal(std::optional<Win> w) {
   if (real_ == w) return;
   real_ = w;
+  if (showing_) return;
   Happening h{Happening::Kind::TrulyActive};
   h.step = step_;
   h.window = w ? static_cast<Happening::Window>(static_cast<int>(*w)) : Happening::Window::None;
@@ -352,8 +354,25 @@ void SimDesktop::Input(Screen s) {
 
 void SimDesktop::Handler(const char* name, const std::function<void()>& f) {
   handler_ = name;
+  // Play and Close hide a screen and show the quiz screen: the desktop may
+  // pass the focus through other windows on the way, which the program never
+  // sees, as its activation comes after the handler. What the handler leaves
+  // truly active is what happened: the quiz screen, after the showing; or,
+  // where the desktop refused it the focus, the window the player was left
+  // in, before it (the showing made the quiz screen the program's active
+  // screen all the same).
+  const std::string_view handler = name;
+  const bool shows = handler == "play" || handler == "close";
+  const std::optional<Win> before = real_;
+  showing_ = shows;
   Call(std::string("H") + name, step_, f);
+  showing_ = false;
   handler_ = nullptr;
+  if (!shows) return;
+  const std::optional<Win> after = std::exchange(real_, before);
+  if (after != kQuiz) SetReal(after);
+  Happened(handler == "play" ? Happening::Kind::Play : Happening::Kind::Close);
+  SetReal(after);
 }
 
 void SimDesktop::Mark(char work) {
@@ -442,7 +461,6 @@ void SimDesktop::Do(const PlayerAction& a) {
   switch (a.kind) {
     case K::Play:
       Input(Screen::Start);
-      Happened(Happening::Kind::Play);
       Handler("play", [this] { flow_.cmdPlay_Click(); });
       break;
     case K::Level:
@@ -463,7 +481,6 @@ void SimDesktop::Do(const PlayerAction& a) {
     case K::Close:
     case K::PressClose:
       if (a.kind == K::Close) Input(Screen::About);
-      Happened(Happening::Kind::Close);
       Handler("close", [this] { flow_.cmdClose_Click(); });
       break;
     case K::Type:

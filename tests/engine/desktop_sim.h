@@ -218,6 +218,7 @@ class SimDesktop final {
   std::vector<Report> lateDue_;  // delivered at the end of this step
   bool lateRest_ = false;        // this step's reports follow a box's late return
   bool silent_ = false;          // a return from a box that the desktop never reports
+  bool showing_ = false;         // inside Play or Close
   std::optional<Report> lastReport_;
   bool inCall_ = false;  // the program is handling something
   const char* handler_ = nullptr;
