@@ -292,9 +292,7 @@ void SimDesktop::Deliver(std::vector<Report>& reports) {
   for (const Report& r : now) {
     if (flow_.State(r.screen) == ScreenState::NotCreated) continue;  // a destroyed window reports nothing
     lastReport_ = r;
-    std::string what = std::string("R") + ScreenName(r.screen);
-    if (r.step != step_) what += "@" + std::to_string(r.step);
-    Call(what, r.step, [&] { flow_.DesktopActivated(r.screen); });
+    Call(std::string("R") + ScreenName(r.screen), r.step, [&] { flow_.DesktopActivated(r.screen); });
   }
 }
 
@@ -305,22 +303,21 @@ void SimDesktop::DeliverAll() {
 }
 
 void SimDesktop::EndStep() {
-  Deliver(lateDue_);
   if (step_ > 0 && LateReports()) {
     Deliver(held_);
     held_ = std::exchange(fresh_, {});
   } else {
     DeliverAll();
   }
-  lateDue_ = std::exchange(late_, {});
+  // A box's late return, and what came behind it, wait for whatever comes
+  // next: the player's next move, behind them, or a press from an assistive
+  // technology, ahead of them.
+  held_.insert(held_.end(), late_.begin(), late_.end());
+  late_.clear();
   lateRest_ = false;
 }
 
-void SimDesktop::Settle() {
-  Deliver(lateDue_);
-  DeliverAll();
-  Deliver(late_);
-}
+void SimDesktop::Settle() { DeliverAll(); }
 
 // ---- The flow ----
 
@@ -549,6 +546,43 @@ void SimDesktop::Do(const PlayerAction& a) {
     case K::Leave: Focus(kOther); break;
   }
   EndStep();
+}
+
+std::string SimDesktop::State() const {
+  std::string out;
+  auto put = [&](int x) {
+    out += std::to_string(x);
+    out += ',';
+  };
+  for (int w = 0; w < kWindows; ++w) put(mapped_[w] + 2 * minimised_[w]);
+  out += "s";
+  for (const Win w : stack_) put(w);
+  out += "r";
+  for (const Win w : recent_) put(w);
+  out += "a";
+  put(real_ ? *real_ : -1);
+  for (const auto* reports : {&fresh_, &held_}) {
+    out += "q";
+    for (const Report& r : *reports) put(static_cast<int>(r.screen) * 100 + step_ - r.step);
+  }
+  out += "l";
+  put(lastReport_ ? static_cast<int>(lastReport_->screen) : -1);
+  put(ended_);
+  out += "f";
+  for (const Screen s : {Screen::Start, Screen::Quiz, Screen::About}) put(static_cast<int>(flow_.State(s)));
+  put(flow_.t_Digital);
+  out += flow_.txtGiveup() ? *flow_.txtGiveup() : "-";
+  if (const Quiz* quiz = const_cast<ScreenFlow&>(flow_).quiz()) {
+    out += "z";
+    for (std::int16_t i = 1; i <= kRowCount; ++i) {
+      put(static_cast<int>(quiz->Row(i).State()) + 10 * !quiz->Row(i).answer.empty());
+    }
+    put(quiz->state.t_Tries);
+    put(quiz->state.t_Digits);
+    put(quiz->lblComment.shown);
+    put(flow_.quizFocus().row.value_or(0));
+  }
+  return out;
 }
 
 }  // namespace tavrix::testing

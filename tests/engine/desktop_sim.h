@@ -51,9 +51,10 @@ enum class Habit {
   RefusesQuiz,
   RefusesAbout,
   // A message box of the program: it gets the focus, and the quiz screen's
-  // return from it is reported at once, late (behind the player's next
-  // action and the handler it runs), or never; or the box is refused the
-  // focus, and the quiz screen keeps it.
+  // return from it is reported at once, late (with what follows it, after
+  // the step that opened the box: an assistive technology's press can come
+  // first), or never; or the box is refused the focus, and the quiz screen
+  // keeps it.
   Box,
 };
 inline constexpr int kHabits = 7;
@@ -129,19 +130,27 @@ class SimDesktop final {
   std::optional<Habit> undecided() const { return undecided_; }
 
   // Everything the flow was told, in order: the one thing it decides from.
-  // "|k" starts the player's action k; a report delivered later than the
-  // action it followed carries that action's number ("@k").
+  // "|k" starts the player's action k.
   const std::string& trace() const { return trace_; }
   // What truly happened.
   const std::vector<Happening>& history() const { return history_; }
   // The quiz screen's activations as the flow gave them, each with the
-  // action that caused it (that of the call it came in).
+  // action that caused it: that of the call it came in, or, for a report
+  // that came late, the action after which the desktop sent it.
   const std::vector<ExpectedActivation>& activations() const { return activations_; }
   // What the program did that no desktop excuses: a screen shown outside
   // the handlers that show it.
   const std::vector<std::string>& faults() const { return faults_; }
 
   ScreenFlow& flow() { return flow_; }
+
+  // All that the desktop holds and the program shows, as text: the windows,
+  // their order and focus history, the reports on their way (with how many
+  // actions ago they were sent), and the screens' states, the level, the
+  // resume flag and the quiz screen's rows as the flow gives them. Two runs
+  // with the same state go on alike as far as the desktop goes; what the
+  // flow keeps to itself is not in it.
+  std::string State() const;
 
  private:
   enum Win { kStart, kQuiz, kAbout, kBox, kOther, kWindows };
@@ -212,13 +221,12 @@ class SimDesktop final {
   std::vector<Win> stack_{kOther};   // bottom to top
   std::vector<Win> recent_{kOther};  // focus history, the newest last
   std::optional<Win> real_ = kOther;
-  std::vector<Report> fresh_;    // reported in this step, after the program's doing
-  std::vector<Report> held_;     // to be delivered before the next thing the player does
-  std::vector<Report> late_;     // behind a box's late return: delivered at the end of the next step
-  std::vector<Report> lateDue_;  // delivered at the end of this step
-  bool lateRest_ = false;        // this step's reports follow a box's late return
-  bool silent_ = false;          // a return from a box that the desktop never reports
-  bool showing_ = false;         // inside Play or Close
+  std::vector<Report> fresh_;  // reported in this step, after the program's doing
+  std::vector<Report> held_;   // to be delivered before the next thing the player does
+  std::vector<Report> late_;   // a box's late return and what follows it in this step
+  bool lateRest_ = false;      // this step's reports follow a box's late return
+  bool silent_ = false;        // a return from a box that the desktop never reports
+  bool showing_ = false;       // inside Play or Close
   std::optional<Report> lastReport_;
   bool inCall_ = false;  // the program is handling something
   const char* handler_ = nullptr;

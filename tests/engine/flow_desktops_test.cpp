@@ -78,6 +78,14 @@ std::string TraceTo(const std::string& trace, int step) {
   return prefix;
 }
 
+// Whether each activation replaced the rows, in order: what the flow decides
+// (the action an activation belongs to is the desktop's doing).
+std::vector<bool> Kinds(const std::vector<ExpectedActivation>& log) {
+  std::vector<bool> kinds;
+  for (const ExpectedActivation& a : log) kinds.push_back(a.newQuestions);
+  return kinds;
+}
+
 // The action at which two logs first differ.
 int FirstDifference(const std::vector<ExpectedActivation>& a, const std::vector<ExpectedActivation>& b) {
   for (std::size_t i = 0;; ++i) {
@@ -108,31 +116,168 @@ struct Checked {
   std::vector<ExpectedActivation> expected, flow;
 };
 
+// What the oracle makes of what may come next, as text: the activations it
+// finds for each of a set of short continuations of the history ("x" where
+// one cannot be true). Two histories with the same answers are taken to be
+// judged alike from here on.
+std::string OracleState(const std::vector<Happening>& history, int step) {
+  using K = Happening::Kind;
+  using W = Happening::Window;
+  auto is = [&](W w) {
+    Happening h{K::TrulyActive};
+    h.window = w;
+    h.step = step + 1;
+    return h;
+  };
+  auto did = [&](K kind, Screen s = Screen::Start) {
+    Happening h{kind};
+    h.screen = s;
+    h.step = step + 1;
+    return h;
+  };
+  const std::vector<std::vector<Happening>> probes = {
+      {is(W::Quiz)},
+      {is(W::About), is(W::Quiz)},
+      {is(W::Start), is(W::Quiz)},
+      {is(W::OtherApplication), is(W::Quiz)},
+      {did(K::Close), is(W::Quiz)},
+      {did(K::Play), is(W::Quiz)},
+      {did(K::ClosedFromOutside, Screen::About), is(W::Quiz)},
+      {did(K::AboutItem), is(W::About), is(W::Quiz)},
+      {did(K::AboutItem), is(W::About), did(K::ClosedFromOutside, Screen::About), is(W::Quiz)},
+      {did(K::ExitGameYes), is(W::Start), did(K::Play), is(W::Quiz)},
+      {did(K::ClosedFromOutside, Screen::Quiz), did(K::Play), is(W::Quiz)},
+      {did(K::ClosedFromOutside, Screen::Quiz), did(K::Close), is(W::Quiz)},
+      {did(K::PlayAgainYes), is(W::About), is(W::Quiz)},
+      {did(K::ClosedFromOutside, Screen::Start), is(W::Quiz)},
+  };
+  const std::size_t known = ExpectedActivations(history).size();
+  std::string out;
+  for (const std::vector<Happening>& probe : probes) {
+    std::vector<Happening> longer = history;
+    longer.insert(longer.end(), probe.begin(), probe.end());
+    try {
+      const std::vector<ExpectedActivation> log = ExpectedActivations(longer);
+      for (std::size_t i = known; i < log.size(); ++i) out += log[i].newQuestions ? 'N' : 'K';
+    } catch (const std::exception&) {
+      out += 'x';
+    }
+    out += ';';
+  }
+  return out;
+}
+
+// TAVRIX_FLOW_MERGE=0 plays every sequence, with none taken as equivalent to
+// another.
+bool Merge() {
+  const char* env = std::getenv("TAVRIX_FLOW_MERGE");
+  return env == nullptr || std::string(env) != "0";
+}
+
+// One run, played and checked.
+struct Node {
+  Run run;
+  std::vector<PlayerAction> next;
+  bool agrees = false;  // the flow gave the oracle's activations
+  std::vector<ExpectedActivation> flow;
+  std::string state;  // the desktop's, the program's and the oracle's, where the run is to go on
+};
+
 class Explorer {
  public:
-  explicit Explorer(int depth) : depth_(depth) {}
+  Explorer(int depth, bool merge) : depth_(depth), merge_(merge) {}
 
-  // First every run, keeping the traces where the flow and the oracle
-  // differ; then the runs of those traces again, each kept whole.
+  // First the runs, where the flow and the oracle agree, continued; then the
+  // runs of every trace where they differed, each kept whole.
   void Explore() {
-    Run run;
-    Visit(run);
+    std::vector<Node> roots;
+    Play(Run{}, roots, depth_ > 0);
+    for (const Node& n : roots) Search(n, depth_);
     if (suspects_.empty()) return;
-    second_ = true;
+    Run run;
     Visit(run);
   }
 
   long sequences = 0;    // runs checked
   long desktopRuns = 0;  // the same, counted once for each desktop a run stands for
+  long merged = 0;       // runs not continued, as one in the same state was
+  std::size_t states() const { return seen_.size(); }
   std::vector<std::string> faults;
   long faultyRuns = 0;
   // Every run of a trace where the flow and the oracle differ.
   std::unordered_map<std::string, std::vector<Checked>> groups;
 
  private:
+  // Plays the run, deciding the desktop's habits as it needs them: a node
+  // for each way.
+  void Play(const Run& run, std::vector<Node>& out, bool goesOn) {
+    SimDesktop sim(run.desktop);
+    for (const PlayerAction& a : run.actions) sim.Do(a);
+    std::vector<PlayerAction> next = sim.Enabled();
+    sim.Settle();
+    if (const std::optional<Habit> h = sim.undecided()) {
+      for (int way = 0; way < Desktop::Ways(*h); ++way) {
+        Run decided = run;
+        decided.desktop.Decide(*h, way);
+        Play(decided, out, goesOn);
+      }
+      return;
+    }
+    ++sequences;
+    desktopRuns += run.desktop.Count();
+    if (!sim.faults().empty()) ++faultyRuns;
+    for (const std::string& f : sim.faults()) {
+      if (faults.size() < 10) faults.push_back(Describe(run) + ": " + f);
+    }
+    const std::vector<ExpectedActivation> expected = ExpectedActivations(sim.history());
+    const bool agrees = sim.activations() == expected;
+    if (!agrees) suspects_.insert(sim.trace());
+    std::string state;
+    if (goesOn && merge_ && agrees) {
+      state = sim.State() + "o" + OracleState(sim.history(), static_cast<int>(run.actions.size()));
+    }
+    out.push_back({run, std::move(next), agrees, sim.activations(), std::move(state)});
+  }
+
+  // Continues a run whose activations were right by budget actions more.
+  // Where another run reached the same state (the desktop's, the program's,
+  // and the oracle's), and each next action gave the same answers from the
+  // flow after it, the two are taken to go on alike, and this one stops.
+  void Search(const Node& n, int budget) {
+    if (budget == 0 || !n.agrees) return;
+    std::vector<Node> next;
+    for (const PlayerAction& a : n.next) {
+      Run longer = n.run;
+      longer.actions.push_back(a);
+      Play(longer, next, budget > 1);
+    }
+    if (merge_) {
+      const int at = static_cast<int>(n.run.actions.size());
+      std::string key = n.run.desktop.Name() + '#' + n.state;
+      for (const Node& k : next) {
+        key += '#' + k.run.actions.back().Name() + '@' + k.run.desktop.Name() + (k.agrees ? '=' : '!');
+        for (std::size_t i = n.flow.size(); i < k.flow.size(); ++i) {
+          key += std::to_string(k.flow[i].step - at) + (k.flow[i].newQuestions ? 'N' : 'K');
+        }
+      }
+      const auto [it, added] = seen_.try_emplace(std::hash<std::string>{}(key), budget);
+      if (!added) {
+        if (it->second >= budget) {
+          ++merged;
+          return;
+        }
+        it->second = budget;
+      }
+    }
+    for (const Node& k : next) Search(k, budget - 1);
+  }
+
+  // The runs whose traces lead to one where the flow and the oracle
+  // differed, every one of them.
   void Visit(Run& run) {
     SimDesktop sim(run.desktop);
     for (const PlayerAction& a : run.actions) sim.Do(a);
+    const std::string grows = sim.trace();  // what every longer run's trace starts with
     const std::vector<PlayerAction> next = sim.Enabled();
     sim.Settle();
     if (const std::optional<Habit> h = sim.undecided()) {
@@ -143,15 +288,10 @@ class Explorer {
       }
       return;
     }
-    if (second_) {
-      // A trace only grows: no run under this one has a suspect trace.
-      const auto it = suspects_.lower_bound(sim.trace());
-      if (it == suspects_.end() || !it->starts_with(sim.trace())) return;
-      if (suspects_.contains(sim.trace())) {
-        groups[sim.trace()].push_back({run, sim.trace(), ExpectedActivations(sim.history()), sim.activations()});
-      }
-    } else {
-      Check(run, sim);
+    const auto it = suspects_.lower_bound(grows);
+    if (it == suspects_.end() || !it->starts_with(grows)) return;
+    if (suspects_.contains(sim.trace())) {
+      groups[sim.trace()].push_back({run, sim.trace(), ExpectedActivations(sim.history()), sim.activations()});
     }
     if (static_cast<int>(run.actions.size()) >= depth_) return;
     for (const PlayerAction& a : next) {
@@ -161,24 +301,15 @@ class Explorer {
     }
   }
 
-  void Check(const Run& run, const SimDesktop& sim) {
-    ++sequences;
-    desktopRuns += run.desktop.Count();
-    if (!sim.faults().empty()) ++faultyRuns;
-    for (const std::string& f : sim.faults()) {
-      if (faults.size() < 10) faults.push_back(Describe(run) + ": " + f);
-    }
-    if (sim.activations() != ExpectedActivations(sim.history())) suspects_.insert(sim.trace());
-  }
-
   int depth_;
-  bool second_ = false;
+  bool merge_;
   std::set<std::string> suspects_;
+  std::unordered_map<std::size_t, int> seen_;  // a state's hash, and the most actions it was continued by
 };
 
 TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
   const int depth = Depth();
-  Explorer explorer(depth);
+  Explorer explorer(depth, Merge());
   explorer.Explore();
   const std::map<std::string, std::string> reviewed = Reviewed();
 
@@ -195,13 +326,13 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
   };
   for (const auto& [trace, runs] : explorer.groups) {
     for (const Checked& r : runs) {
-      if (r.flow != runs.front().flow) {
+      if (Kinds(r.flow) != Kinds(runs.front().flow)) {
         fail("the flow answered one trace in two ways: " + Describe(r.run) + " and " + Describe(runs.front().run) +
              "\n    trace " + trace);
       }
       if (r.flow == r.expected) continue;
       const auto twin = std::find_if(runs.begin(), runs.end(), [&](const Checked& t) {
-        return t.run.desktop.MeetsWith(r.run.desktop) && t.expected == r.flow && t.flow == r.flow;
+        return t.run.desktop.MeetsWith(r.run.desktop) && t.flow == t.expected;
       });
       std::ostringstream why;
       why << Describe(r.run) << "\n    flow " << Log(r.flow) << ", oracle " << Log(r.expected);
@@ -213,7 +344,7 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
         fail(why.str());
         continue;
       }
-      const std::string origin = TraceTo(trace, FirstDifference(r.expected, twin->expected));
+      const std::string origin = TraceTo(trace, FirstDifference(r.flow, r.expected));
       Ambiguity& a = ambiguous[origin];
       ++a.runs;
       if (a.example.empty()) {
@@ -238,7 +369,8 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
   }
 
   std::cout << explorer.sequences << " sequences of up to " << depth << " actions (" << explorer.desktopRuns
-            << " counted on each of the " << Desktop{}.Count() << " desktops they stand for); " << ambiguous.size()
+            << " counted on each of the " << Desktop{}.Count() << " desktops they stand for; " << explorer.merged
+            << " not continued, being in one of " << explorer.states() << " states met before); " << ambiguous.size()
             << " traces the reports cannot tell apart (" << ambiguous.size() - newAmbiguous << " reviewed, "
             << newAmbiguous << " new), excusing " << excused << " sequences; " << failed
             << " sequences gave other activations; " << explorer.faultyRuns << " showed a screen outside its handlers"
