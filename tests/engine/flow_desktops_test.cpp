@@ -18,7 +18,7 @@
 // A desktop's habits are decided only where a run needs them, so one run
 // stands for every desktop that differs from it only in habits it never met.
 //
-// TAVRIX_FLOW_DEPTH sets the number of actions (5 unless told).
+// TAVRIX_FLOW_DEPTH sets the number of actions (6 unless told).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +43,7 @@ using namespace tavrix::testing;
 
 int Depth() {
   const char* env = std::getenv("TAVRIX_FLOW_DEPTH");
-  return env ? std::atoi(env) : 5;
+  return env ? std::atoi(env) : 6;
 }
 
 // TAVRIX_FLOW_SHOWN sets how many failures are described (12 unless told).
