@@ -174,6 +174,33 @@ bool Merge() {
   return env == nullptr || std::string(env) != "0";
 }
 
+// For a longer run by hand:
+// TAVRIX_FLOW_DESKTOP, a way for each habit in the order of Habit ("x" for
+// any), plays on those desktops only: "0000012" is a window manager, reports
+// at once, the focus handed to the window before, the about screen refused,
+// and box returns never reported;
+// TAVRIX_FLOW_ACTIONS, a list of action names ("play about exit close-window"),
+// plays only the actions whose names start with one of them.
+Run Root() {
+  Run root;
+  const char* env = std::getenv("TAVRIX_FLOW_DESKTOP");
+  for (int i = 0; env != nullptr && i < kHabits && env[i] != '\0'; ++i) {
+    if (env[i] != 'x') root.desktop.Decide(static_cast<Habit>(i), env[i] - '0');
+  }
+  return root;
+}
+
+bool Allowed(const PlayerAction& a) {
+  static const std::vector<std::string> allowed = [] {
+    std::vector<std::string> names;
+    std::istringstream in(std::getenv("TAVRIX_FLOW_ACTIONS") ? std::getenv("TAVRIX_FLOW_ACTIONS") : "");
+    for (std::string name; in >> name;) names.push_back(name);
+    return names;
+  }();
+  return allowed.empty() || std::any_of(allowed.begin(), allowed.end(),
+                                        [&](const std::string& name) { return a.Name().starts_with(name); });
+}
+
 // One run, played and checked.
 struct Node {
   Run run;
@@ -191,11 +218,9 @@ class Explorer {
   // runs of every trace where they differed, each kept whole.
   void Explore() {
     std::vector<Node> roots;
-    Play(Run{}, roots, depth_ > 0);
+    Play(Root(), roots, depth_ > 0);
     for (const Node& n : roots) Search(n, depth_);
-    if (suspects_.empty()) return;
-    Run run;
-    Visit(run);
+    if (!suspects_.empty()) Visit(Root());
   }
 
   long sequences = 0;    // runs checked
@@ -208,35 +233,47 @@ class Explorer {
   std::unordered_map<std::string, std::vector<Checked>> groups;
 
  private:
-  // Plays the run, deciding the desktop's habits as it needs them: a node
-  // for each way.
-  void Play(const Run& run, std::vector<Node>& out, bool goesOn) {
+  // Plays the run, deciding the desktop's habits as it needs them: where the
+  // run needs one that its desktop has not decided, it is played again for
+  // each way instead. `then` gets each run played on a desktop decided as far
+  // as it needs, with the trace that every longer run's trace starts with, and
+  // the actions the player can take next.
+  template <class F>
+  void Played(const Run& run, F&& then) {
     SimDesktop sim(run.desktop);
     for (const PlayerAction& a : run.actions) sim.Do(a);
+    const std::string grows = sim.trace();
     std::vector<PlayerAction> next = sim.Enabled();
+    std::erase_if(next, [](const PlayerAction& a) { return !Allowed(a); });
     sim.Settle();
     if (const std::optional<Habit> h = sim.undecided()) {
       for (int way = 0; way < Desktop::Ways(*h); ++way) {
         Run decided = run;
         decided.desktop.Decide(*h, way);
-        Play(decided, out, goesOn);
+        Played(decided, then);
       }
       return;
     }
-    ++sequences;
-    desktopRuns += run.desktop.Count();
-    if (!sim.faults().empty()) ++faultyRuns;
-    for (const std::string& f : sim.faults()) {
-      if (faults.size() < 10) faults.push_back(Describe(run) + ": " + f);
-    }
-    const std::vector<ExpectedActivation> expected = ExpectedActivations(sim.history());
-    const bool agrees = sim.activations() == expected;
-    if (!agrees) suspects_.insert(sim.trace());
-    std::string state;
-    if (goesOn && merge_ && agrees) {
-      state = sim.State() + "o" + OracleState(sim.history(), static_cast<int>(run.actions.size()));
-    }
-    out.push_back({run, std::move(next), agrees, sim.activations(), std::move(state)});
+    then(run, sim, grows, std::move(next));
+  }
+
+  // Plays and checks the run: a node for each way its desktop goes.
+  void Play(const Run& run, std::vector<Node>& out, bool goesOn) {
+    Played(run, [&](const Run& played, const SimDesktop& sim, const std::string&, std::vector<PlayerAction> next) {
+      ++sequences;
+      desktopRuns += played.desktop.Count();
+      if (!sim.faults().empty()) ++faultyRuns;
+      for (const std::string& f : sim.faults()) {
+        if (faults.size() < 10) faults.push_back(Describe(played) + ": " + f);
+      }
+      const bool agrees = sim.activations() == ExpectedActivations(sim.history());
+      if (!agrees) suspects_.insert(sim.trace());
+      std::string state;
+      if (goesOn && merge_ && agrees) {
+        state = sim.State() + "o" + OracleState(sim.history(), static_cast<int>(played.actions.size()));
+      }
+      out.push_back({played, std::move(next), agrees, sim.activations(), std::move(state)});
+    });
   }
 
   // Continues a run whose activations were right by budget actions more.
@@ -274,31 +311,21 @@ class Explorer {
 
   // The runs whose traces lead to one where the flow and the oracle
   // differed, every one of them.
-  void Visit(Run& run) {
-    SimDesktop sim(run.desktop);
-    for (const PlayerAction& a : run.actions) sim.Do(a);
-    const std::string grows = sim.trace();  // what every longer run's trace starts with
-    const std::vector<PlayerAction> next = sim.Enabled();
-    sim.Settle();
-    if (const std::optional<Habit> h = sim.undecided()) {
-      for (int way = 0; way < Desktop::Ways(*h); ++way) {
-        Run decided = run;
-        decided.desktop.Decide(*h, way);
-        Visit(decided);
+  void Visit(const Run& run) {
+    Played(run, [&](const Run& played, const SimDesktop& sim, const std::string& grows,
+                    const std::vector<PlayerAction>& next) {
+      const auto it = suspects_.lower_bound(grows);
+      if (it == suspects_.end() || !it->starts_with(grows)) return;
+      if (suspects_.contains(sim.trace())) {
+        groups[sim.trace()].push_back({played, sim.trace(), ExpectedActivations(sim.history()), sim.activations()});
       }
-      return;
-    }
-    const auto it = suspects_.lower_bound(grows);
-    if (it == suspects_.end() || !it->starts_with(grows)) return;
-    if (suspects_.contains(sim.trace())) {
-      groups[sim.trace()].push_back({run, sim.trace(), ExpectedActivations(sim.history()), sim.activations()});
-    }
-    if (static_cast<int>(run.actions.size()) >= depth_) return;
-    for (const PlayerAction& a : next) {
-      run.actions.push_back(a);
-      Visit(run);
-      run.actions.pop_back();
-    }
+      if (static_cast<int>(played.actions.size()) >= depth_) return;
+      for (const PlayerAction& a : next) {
+        Run longer = played;
+        longer.actions.push_back(a);
+        Visit(longer);
+      }
+    });
   }
 
   int depth_;
