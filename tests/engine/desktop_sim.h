@@ -143,6 +143,7 @@ class SimDesktop final {
   const std::vector<std::string>& faults() const { return faults_; }
 
   ScreenFlow& flow() { return flow_; }
+  const ScreenFlow& flow() const { return flow_; }
 
   // All that the desktop holds and the program shows, as text: the windows,
   // their order and focus history, the reports on their way (with how many

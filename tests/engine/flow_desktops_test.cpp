@@ -117,10 +117,10 @@ struct Checked {
 };
 
 // What the oracle makes of what may come next, as text: the activations it
-// finds for each of a set of short continuations of the history ("x" where
-// one cannot be true). Two histories with the same answers are taken to be
-// judged alike from here on.
-std::string OracleState(const std::vector<Happening>& history, int step) {
+// finds for each of a set of short continuations of the history that can be
+// true, given the screens shown. Two histories with the same answers are
+// taken to be judged alike from here on.
+std::string OracleState(const std::vector<Happening>& history, int step, const ScreenFlow& flow) {
   using K = Happening::Kind;
   using W = Happening::Window;
   auto is = [&](W w) {
@@ -135,32 +135,34 @@ std::string OracleState(const std::vector<Happening>& history, int step) {
     h.step = step + 1;
     return h;
   };
-  const std::vector<std::vector<Happening>> probes = {
-      {is(W::Quiz)},
-      {is(W::About), is(W::Quiz)},
-      {is(W::Start), is(W::Quiz)},
-      {is(W::OtherApplication), is(W::Quiz)},
-      {did(K::Close), is(W::Quiz)},
-      {did(K::Play), is(W::Quiz)},
-      {did(K::ClosedFromOutside, Screen::About), is(W::Quiz)},
-      {did(K::AboutItem), is(W::About), is(W::Quiz)},
-      {did(K::AboutItem), is(W::About), did(K::ClosedFromOutside, Screen::About), is(W::Quiz)},
-      {did(K::ExitGameYes), is(W::Start), did(K::Play), is(W::Quiz)},
-      {did(K::ClosedFromOutside, Screen::Quiz), did(K::Play), is(W::Quiz)},
-      {did(K::ClosedFromOutside, Screen::Quiz), did(K::Close), is(W::Quiz)},
-      {did(K::PlayAgainYes), is(W::About), is(W::Quiz)},
-      {did(K::ClosedFromOutside, Screen::Start), is(W::Quiz)},
+  const bool start = flow.State(Screen::Start) == ScreenState::Shown;
+  const bool quiz = flow.State(Screen::Quiz) == ScreenState::Shown;
+  const bool about = flow.State(Screen::About) == ScreenState::Shown;
+  const std::vector<std::pair<bool, std::vector<Happening>>> probes = {
+      {quiz, {is(W::Quiz)}},
+      {quiz && about, {is(W::About), is(W::Quiz)}},
+      {quiz && start, {is(W::Start), is(W::Quiz)}},
+      {quiz, {is(W::OtherApplication), is(W::Quiz)}},
+      {true, {did(K::Close), is(W::Quiz)}},
+      {true, {did(K::Play), is(W::Quiz)}},
+      {quiz, {did(K::ClosedFromOutside, Screen::About), is(W::Quiz)}},
+      {quiz, {did(K::AboutItem), is(W::About), is(W::Quiz)}},
+      {quiz, {did(K::AboutItem), is(W::About), did(K::ClosedFromOutside, Screen::About), is(W::Quiz)}},
+      {true, {did(K::ExitGameYes), is(W::Start), did(K::Play), is(W::Quiz)}},
+      {true, {did(K::ClosedFromOutside, Screen::Quiz), did(K::Play), is(W::Quiz)}},
+      {true, {did(K::ClosedFromOutside, Screen::Quiz), did(K::Close), is(W::Quiz)}},
+      {quiz && about, {did(K::PlayAgainYes), is(W::About), is(W::Quiz)}},
+      {quiz, {did(K::ClosedFromOutside, Screen::Start), is(W::Quiz)}},
   };
   const std::size_t known = ExpectedActivations(history).size();
   std::string out;
-  for (const std::vector<Happening>& probe : probes) {
-    std::vector<Happening> longer = history;
-    longer.insert(longer.end(), probe.begin(), probe.end());
-    try {
+  std::vector<Happening> longer;
+  for (const auto& [possible, probe] : probes) {
+    if (possible) {
+      longer = history;
+      longer.insert(longer.end(), probe.begin(), probe.end());
       const std::vector<ExpectedActivation> log = ExpectedActivations(longer);
       for (std::size_t i = known; i < log.size(); ++i) out += log[i].newQuestions ? 'N' : 'K';
-    } catch (const std::exception&) {
-      out += 'x';
     }
     out += ';';
   }
@@ -270,7 +272,7 @@ class Explorer {
       if (!agrees) suspects_.insert(sim.trace());
       std::string state;
       if (goesOn && merge_ && agrees) {
-        state = sim.State() + "o" + OracleState(sim.history(), static_cast<int>(played.actions.size()));
+        state = sim.State() + "o" + OracleState(sim.history(), static_cast<int>(played.actions.size()), sim.flow());
       }
       out.push_back({played, std::move(next), agrees, sim.activations(), std::move(state)});
     });
