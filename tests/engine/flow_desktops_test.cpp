@@ -5,15 +5,18 @@
 // Each run's whole log is compared: every activation, the action it belongs
 // to, and whether it replaced the rows.
 //
-// The flow decides from what it is told (the trace), so two runs with the same
-// trace get the same answer from it. Where two runs on the same desktop have
-// the same trace but different true histories that call for different
+// The flow decides from what it is told (the calls into it), so two runs with
+// the same calls get the same answer from it. Where two runs on the same
+// desktop make the same calls but truly differ in a way that calls for other
 // activations, the reports could not tell the flow which run it is in: it can
-// be right in only one of them. Such a trace is excused only when it is in
-// the reviewed list (ambiguous_traces.txt, each with its reason) and the flow
-// gives exactly the activations of a twin: another run of the same trace, on
-// a desktop with the same habits, checked here too. A trace that the list does
-// not hold fails the test until it is reviewed.
+// be right in only one of them. Such a run is excused only when the calls
+// since the last handler, up to where its activations go wrong, are in the
+// reviewed list (ambiguous_traces.txt, each with its reason) and a twin shows
+// the flow right: another run of the same calls, on a desktop with the same
+// habits, whose own activations are the oracle's. The twin may take up to two
+// actions more (the same calls can need more of the player's actions on one
+// way than on another); it is played and checked like any run. An ambiguity
+// that the list does not hold fails the test until it is reviewed.
 //
 // A desktop's habits are decided only where a run needs them, so one run
 // stands for every desktop that differs from it only in habits it never met.
@@ -40,6 +43,8 @@ namespace {
 
 using namespace tavrix;
 using namespace tavrix::testing;
+
+constexpr int kTwinActions = 2;  // how much longer a twin may be
 
 int Depth() {
   const char* env = std::getenv("TAVRIX_FLOW_DEPTH");
@@ -69,6 +74,19 @@ std::string Log(const std::vector<ExpectedActivation>& log) {
   return out.empty() ? "none" : out.substr(0, out.size() - 1);
 }
 
+// The calls alone, without the marks where each of the player's actions
+// starts: what the flow is told.
+std::string Calls(const std::string& trace) {
+  std::istringstream in(trace);
+  std::string calls;
+  for (std::string token; in >> token;) {
+    if (token.front() == '|') continue;
+    if (!calls.empty()) calls += ' ';
+    calls += token;
+  }
+  return calls;
+}
+
 // The trace up to the end of the player's action step.
 std::string TraceTo(const std::string& trace, int step) {
   const std::string next = "|" + std::to_string(step + 1) + ' ';
@@ -76,6 +94,15 @@ std::string TraceTo(const std::string& trace, int step) {
   std::string prefix = at == std::string::npos ? trace : trace.substr(0, at);
   while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
   return prefix;
+}
+
+// Where an ambiguity comes from: the calls from the last handler that ran
+// (the program's own doing, which the desktop's reports then follow) to the
+// end of the action where the flow went wrong. The same reports after the
+// same handler can follow many ways of getting there.
+std::string Core(const std::string& calls) {
+  const std::size_t handler = calls.rfind(" H");
+  return handler == std::string::npos ? calls : calls.substr(handler + 1);
 }
 
 // Whether each activation replaced the rows, in order: what the flow decides
@@ -231,7 +258,7 @@ class Explorer {
   std::size_t states() const { return seen_.size(); }
   std::vector<std::string> faults;
   long faultyRuns = 0;
-  // Every run of a trace where the flow and the oracle differ.
+  // Every run of the calls of one where the flow and the oracle differ.
   std::unordered_map<std::string, std::vector<Checked>> groups;
 
  private:
@@ -269,7 +296,7 @@ class Explorer {
         if (faults.size() < 10) faults.push_back(Describe(played) + ": " + f);
       }
       const bool agrees = sim.activations() == ExpectedActivations(sim.history());
-      if (!agrees) suspects_.insert(sim.trace());
+      if (!agrees) suspects_.insert(Calls(sim.trace()));
       std::string state;
       if (goesOn && merge_ && agrees) {
         state = sim.State() + "o" + OracleState(sim.history(), static_cast<int>(played.actions.size()), sim.flow());
@@ -311,17 +338,19 @@ class Explorer {
     for (const Node& k : next) Search(k, budget - 1);
   }
 
-  // The runs whose traces lead to one where the flow and the oracle
-  // differed, every one of them.
+  // The runs whose calls lead to those of one where the flow and the oracle
+  // differed, every one of them, and up to kTwinActions longer.
   void Visit(const Run& run) {
     Played(run, [&](const Run& played, const SimDesktop& sim, const std::string& grows,
                     const std::vector<PlayerAction>& next) {
-      const auto it = suspects_.lower_bound(grows);
-      if (it == suspects_.end() || !it->starts_with(grows)) return;
-      if (suspects_.contains(sim.trace())) {
-        groups[sim.trace()].push_back({played, sim.trace(), ExpectedActivations(sim.history()), sim.activations()});
+      const std::string calls = Calls(grows);
+      const auto it = suspects_.lower_bound(calls);
+      if (it == suspects_.end() || !it->starts_with(calls)) return;
+      if (suspects_.contains(Calls(sim.trace()))) {
+        groups[Calls(sim.trace())].push_back(
+            {played, sim.trace(), ExpectedActivations(sim.history()), sim.activations()});
       }
-      if (static_cast<int>(played.actions.size()) >= depth_) return;
+      if (static_cast<int>(played.actions.size()) >= depth_ + kTwinActions) return;
       for (const PlayerAction& a : next) {
         Run longer = played;
         longer.actions.push_back(a);
@@ -346,20 +375,20 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
     long runs = 0;
     std::string example;
   };
-  std::map<std::string, Ambiguity> ambiguous;  // by the trace up to where the twins part
+  std::map<std::string, Ambiguity> ambiguous;  // by the calls since the last handler, up to where the flow went wrong
   long failed = 0;
   std::vector<std::string> shown;
   auto fail = [&](const std::string& why) {
     ++failed;
     if (static_cast<long>(shown.size()) < Shown()) shown.push_back(why);
   };
-  for (const auto& [trace, runs] : explorer.groups) {
+  for (const auto& [calls, runs] : explorer.groups) {
     for (const Checked& r : runs) {
       if (Kinds(r.flow) != Kinds(runs.front().flow)) {
-        fail("the flow answered one trace in two ways: " + Describe(r.run) + " and " + Describe(runs.front().run) +
-             "\n    trace " + trace);
+        fail("the flow answered the same calls in two ways: " + Describe(r.run) + " and " + Describe(runs.front().run) +
+             "\n    calls " + calls);
       }
-      if (r.flow == r.expected) continue;
+      if (r.flow == r.expected || static_cast<int>(r.run.actions.size()) > depth) continue;
       const auto twin = std::find_if(runs.begin(), runs.end(), [&](const Checked& t) {
         return t.run.desktop.MeetsWith(r.run.desktop) && t.flow == t.expected;
       });
@@ -369,15 +398,16 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
         for (const Checked& other : runs) {
           if (&other != &r) why << "\n    same trace: " << Describe(other.run) << ", oracle " << Log(other.expected);
         }
-        why << "\n    trace " << trace;
+        why << "\n    trace " << r.trace;
         fail(why.str());
         continue;
       }
-      const std::string origin = TraceTo(trace, FirstDifference(r.flow, r.expected));
+      const std::string origin = Core(Calls(TraceTo(r.trace, FirstDifference(r.flow, r.expected))));
       Ambiguity& a = ambiguous[origin];
       ++a.runs;
       if (a.example.empty()) {
-        a.example = why.str() + "\n    twin " + Describe(twin->run) + ", oracle " + Log(twin->expected);
+        a.example = why.str() + "\n    twin " + Describe(twin->run) + ", oracle " + Log(twin->expected) +
+                    "\n    calls " + calls;
       }
     }
   }
