@@ -18,6 +18,12 @@
 // way than on another); it is played and checked like any run. An ambiguity
 // that the list does not hold fails the test until it is reviewed.
 //
+// The same calls can also come on desktops with other habits (where the focus
+// goes when a window is hidden, which windows are refused the focus) with
+// other truths; the flow cannot know which desktop it runs on. A twin on
+// another desktop excuses only an ambiguity whose review says "across
+// desktops", and the count of those is printed apart.
+//
 // A desktop's habits are decided only where a run needs them, so one run
 // stands for every desktop that differs from it only in habits it never met.
 //
@@ -34,6 +40,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -132,7 +139,7 @@ std::map<std::string, std::string> Reviewed() {
     EXPECT_NE(sep, std::string::npos) << "no reason given: " << line;
     if (sep == std::string::npos) continue;
     EXPECT_GT(line.size(), sep + 4) << "no reason given: " << line;
-    reviewed[line.substr(0, sep)] = line.substr(sep + 4);
+    EXPECT_TRUE(reviewed.emplace(line.substr(0, sep), line.substr(sep + 4)).second) << "listed twice: " << line;
   }
   return reviewed;
 }
@@ -373,6 +380,8 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
 
   struct Ambiguity {
     long runs = 0;
+    bool across = false;  // some run's only twins are on desktops with other habits
+    bool exampleAcross = false;
     std::string example;
   };
   std::map<std::string, Ambiguity> ambiguous;  // by the calls since the last handler, up to where the flow went wrong
@@ -389,14 +398,18 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
              "\n    calls " + calls);
       }
       if (r.flow == r.expected || static_cast<int>(r.run.actions.size()) > depth) continue;
-      const auto twin = std::find_if(runs.begin(), runs.end(), [&](const Checked& t) {
+      // A twin on a desktop with the same habits; failing that, on another
+      // desktop, which excuses only where the review says so.
+      auto twin = std::find_if(runs.begin(), runs.end(), [&](const Checked& t) {
         return t.run.desktop.MeetsWith(r.run.desktop) && t.flow == t.expected;
       });
+      const bool across = twin == runs.end();
+      if (across) twin = std::find_if(runs.begin(), runs.end(), [](const Checked& t) { return t.flow == t.expected; });
       std::ostringstream why;
       why << Describe(r.run) << "\n    flow " << Log(r.flow) << ", oracle " << Log(r.expected);
       if (twin == runs.end()) {
         for (const Checked& other : runs) {
-          if (&other != &r) why << "\n    same trace: " << Describe(other.run) << ", oracle " << Log(other.expected);
+          if (&other != &r) why << "\n    same calls: " << Describe(other.run) << ", oracle " << Log(other.expected);
         }
         why << "\n    trace " << r.trace;
         fail(why.str());
@@ -405,35 +418,46 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
       const std::string origin = Core(Calls(TraceTo(r.trace, FirstDifference(r.flow, r.expected))));
       Ambiguity& a = ambiguous[origin];
       ++a.runs;
-      if (a.example.empty()) {
+      a.across = a.across || across;
+      if (a.example.empty() || (across && !a.exampleAcross)) {
+        a.exampleAcross = across;
         a.example = why.str() + "\n    twin " + Describe(twin->run) + ", oracle " + Log(twin->expected) +
                     "\n    calls " + calls;
       }
     }
   }
 
-  long newAmbiguous = 0;
+  // A reviewed ambiguity whose twins are on desktops with other habits says
+  // so: the flow cannot tell from the same calls which desktop it runs on.
+  constexpr std::string_view kAcross = "across desktops: ";
+  long newAmbiguous = 0, excused = 0, acrossDesktops = 0;
   for (const auto& [origin, a] : ambiguous) {
-    if (reviewed.contains(origin)) continue;
+    const auto it = reviewed.find(origin);
+    if (it != reviewed.end() && (!a.across || it->second.starts_with(kAcross))) {
+      excused += a.runs;
+      acrossDesktops += a.across;
+      continue;
+    }
     ++newAmbiguous;
     failed += a.runs;
+    // The lines for the list, to review.
+    std::cout << "not reviewed: " << origin << " -- " << (a.across ? kAcross : "") << "?\n    " << a.example << '\n';
     if (static_cast<long>(shown.size()) < Shown()) {
-      shown.push_back("a trace the reports cannot tell apart, not reviewed:\n" + origin + " -- ?\n    " + a.example);
+      shown.push_back("calls the reports cannot tell apart, not reviewed:\n" + origin + " -- " +
+                      std::string(a.across ? kAcross : "") + "?\n    " + a.example);
     }
   }
-  long excused = 0;
-  for (const auto& [origin, a] : ambiguous) excused += reviewed.contains(origin) ? a.runs : 0;
-  for (const auto& [trace, reason] : reviewed) {
-    if (!ambiguous.contains(trace)) std::cout << "reviewed trace not met at depth " << depth << ": " << trace << '\n';
+  for (const auto& [calls, reason] : reviewed) {
+    if (!ambiguous.contains(calls)) std::cout << "reviewed, not met at depth " << depth << ": " << calls << '\n';
   }
 
   std::cout << explorer.sequences << " sequences of up to " << depth << " actions (" << explorer.desktopRuns
             << " counted on each of the " << Desktop{}.Count() << " desktops they stand for; " << explorer.merged
             << " not continued, being in one of " << explorer.states() << " states met before); " << ambiguous.size()
-            << " traces the reports cannot tell apart (" << ambiguous.size() - newAmbiguous << " reviewed, "
-            << newAmbiguous << " new), excusing " << excused << " sequences; " << failed
-            << " sequences gave other activations; " << explorer.faultyRuns << " showed a screen outside its handlers"
-            << std::endl;
+            << " ambiguities (calls the reports cannot tell apart: " << ambiguous.size() - newAmbiguous << " reviewed, "
+            << acrossDesktops << " of them across desktops; " << newAmbiguous << " new), excusing " << excused
+            << " sequences; " << failed << " sequences gave other activations; " << explorer.faultyRuns
+            << " showed a screen outside its handlers" << std::endl;
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(explorer.faultyRuns, 0);
   for (const std::string& s : shown) ADD_FAILURE() << s;
