@@ -161,7 +161,7 @@ bool IsActivation(const History& history, std::size_t i) {
     // after it was hidden or discarded, and the first way it is shown at all,
     // which covers "or after it was hidden or not yet shown". The game counts
     // them whatever the desktop does with the focus.
-    case Kind::Play: return true;
+    case Kind::Play:
     // "when the about screen's Close makes it visible (transition 5)"; "quiz
     // screen shown and active, also when Exit Game had hidden it (then beside
     // the shown start screen)".
