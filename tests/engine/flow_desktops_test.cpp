@@ -103,13 +103,25 @@ std::string TraceTo(const std::string& trace, int step) {
   return prefix;
 }
 
-// Where an ambiguity comes from: the calls from the last handler that ran
-// (the program's own doing, which the desktop's reports then follow) to the
-// end of the action where the flow went wrong. The same reports after the
-// same handler can follow many ways of getting there.
+// Where an ambiguity comes from: the calls from the last handler that showed
+// or hid a screen (the program's own doing, which the desktop's reports then
+// follow) to the end of the action where the flow went wrong, without the
+// handlers that move no window (a level, a menu, an answer) and the player's
+// work on the rows, and with a call repeated at once written once (a report
+// sent twice, a second press). The same reports after the same showing can
+// follow many ways of getting there.
 std::string Core(const std::string& calls) {
-  const std::size_t handler = calls.rfind(" H");
-  return handler == std::string::npos ? calls : calls.substr(handler + 1);
+  static const std::set<std::string> kShowing = {"Hplay", "Hclose", "Habout", "Hexit", "Hstart"};
+  std::vector<std::string> tokens;
+  std::istringstream in(calls);
+  for (std::string token; in >> token;) {
+    if (kShowing.contains(token)) tokens.clear();
+    const bool quiet = (token.front() == 'H' && !kShowing.contains(token)) || token == "T" || token == "W";
+    if (!quiet && (tokens.empty() || tokens.back() != token)) tokens.push_back(token);
+  }
+  std::string core;
+  for (const std::string& token : tokens) core += (core.empty() ? "" : " ") + token;
+  return core;
 }
 
 // Whether each activation replaced the rows, in order: what the flow decides
