@@ -149,6 +149,7 @@ while IFS='@' read -r name file anchor text repl; do
   text=$(echo "$text" | sed 's/^ *//; s/ *$//')
   repl=$(echo "$repl" | sed 's/^ *//; s/ *$//')
   cp "$orig/$file" "$src/$file"
+  trap 'cp "$orig/$file" "$src/$file"' EXIT
   mutate "$src/$file" "$anchor" "$text" "$repl"
   killers=$(build_and_run)
   cp "$orig/$file" "$src/$file"
