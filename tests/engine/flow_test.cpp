@@ -511,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"play =new", "rep quiz", "about", "in quiz", "box about", "rep quiz", "type"}},
         // A press that reaches a window the program has just hidden is not
         // the player in that screen.
-        FlowCase{"APressInAHiddenScreen", {"play =new", "in start", "rep quiz"}},
+        FlowCase{"APressInAHiddenScreen", {"play =new", "in start", "rep quiz", "in start", "rep quiz"}},
         // Close, pressed by an assistive technology, shows the quiz screen in
         // place of the about screen that the desktop had reported on its way
         // from Play; the about screen's window is then destroyed, and the

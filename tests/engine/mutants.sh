@@ -153,6 +153,7 @@ while IFS='@' read -r name file anchor text repl; do
   mutate "$src/$file" "$anchor" "$text" "$repl"
   killers=$(build_and_run)
   cp "$orig/$file" "$src/$file"
+  trap - EXIT
   if [[ -n $killers ]]; then
     printf '%-20s -> killed by %s\n' "$name" "$killers"
   else
