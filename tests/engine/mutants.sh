@@ -105,6 +105,9 @@ open(path, "w").write(s[:i] + repl + s[i + len(text):])
 PY
 }
 
+# What a failing run of a program says, to tell one failure from another.
+fingerprint() { grep -E '^\[  FAILED  \]|^  Which is|gave other activations' "$1" | sort -u || true; }
+
 build_and_run() {  # prints the killers, empty when none
   local killers=""
   for p in $programs; do
@@ -120,6 +123,11 @@ build_and_run() {  # prints the killers, empty when none
     timeout 900 "$build/tests/engine/$p" --gtest_brief=1 >"$out" 2>&1
     local rc=$?
     set -e
+    # A program that fails on the unchanged sources kills a mutant only by
+    # failing otherwise.
+    if [[ $rc -ne 0 && -f $scratch/$p.base ]] && [[ "$(fingerprint "$out")" == "$(cat "$scratch/$p.base")" ]]; then
+      rc=0
+    fi
     if [[ $rc -ne 0 ]]; then
       local failed
       failed=$(grep -oP '^\[  FAILED  \] \K[^ ,]+' "$out" | sort -u | head -3 | paste -sd' ' - || true)
@@ -132,12 +140,20 @@ build_and_run() {  # prints the killers, empty when none
   echo "$killers"
 }
 
-# The unchanged sources must pass, or every mutant would seem killed.
-base=$(build_and_run)
-if [[ -n $base ]]; then
-  echo "the unchanged sources fail: $base" >&2
+# The unchanged sources must build; a program that fails on them is noted,
+# and judged by whether a mutant makes it fail otherwise.
+rm -f "$scratch"/*.base
+base=$(MUTANTS_ALL=1 build_and_run)
+if [[ $base == *"does not build"* ]]; then
+  echo "the unchanged sources do not build: $base" >&2
   exit 2
 fi
+for p in $programs; do
+  if [[ $base == *"$p:"* ]]; then
+    fingerprint "$scratch/$p.out" >"$scratch/$p.base"
+    echo "note: $p fails on the unchanged sources; a mutant kills by failing otherwise" >&2
+  fi
+done
 
 survivors=0
 while IFS='@' read -r name file anchor text repl; do
