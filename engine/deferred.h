@@ -31,8 +31,8 @@ class DeferredEvents {
     enum class Kind { FocusLost, Activated, Closed };
     Kind kind = Kind::FocusLost;
     std::int16_t row = 0;           // FocusLost: the row whose answer box lost the focus
-    Screen screen = Screen::Start;  // Activated, Closed: the screen that became active, or was closed
-    bool byDesktop = false;         // a notice from the toolkit, not the program's own
+    Screen screen = Screen::Start;  // Activated, Closed: the screen made active or shown, or closed
+    bool byDesktop = false;         // a notice from the toolkit; else the program showed the screen
 
     static Event FocusLost(std::int16_t row) { return {Kind::FocusLost, row, Screen::Quiz}; }
     static Event Activated(Screen s) { return {Kind::Activated, 0, s}; }

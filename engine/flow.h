@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/activation.h"
 #include "engine/deferred.h"
 #include "engine/quiz.h"
 #include "engine/screen.h"
@@ -56,14 +57,13 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   // it has returned; the focus losses, the desktop's reports and closes from
   // outside are delivered the same way.
   [[nodiscard]] DeferredEvents::Scope RunningHandler() { return DeferredEvents::Scope(events_); }
-  // A modal message box is open: what the desktop reports meanwhile is the
-  // box's doing, and is dropped. When it closes, the desktop hands the focus
-  // back to the quiz screen; its next report, if it is of the quiz screen, is
-  // that return, however late it comes.
+  // A modal message box is open: what the desktop reports and the player
+  // presses meanwhile is the box's doing, and is dropped. Its closing tells
+  // the activation model.
   class BoxOpen {
    public:
     explicit BoxOpen(ScreenFlow& flow) : flow_(flow), box_(flow.events_) {}
-    ~BoxOpen() { flow_.boxReturn_ = true; }
+    ~BoxOpen() { flow_.activation_.BoxClosed(); }
     BoxOpen(const BoxOpen&) = delete;
     BoxOpen& operator=(const BoxOpen&) = delete;
 
@@ -111,8 +111,8 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   void ClosedFromFrame(Screen s);
 
   // The player pressed a key or a button in the screen's window, before it
-  // is handled: it tells the flow where the player is (see active_), and is
-  // the quiz screen's activation when the player has moved there unreported.
+  // is handled: it tells the flow where the player is, and is the quiz
+  // screen's activation when the player has moved there unreported.
   void PlayerInput(Screen s);
 
  private:
@@ -125,12 +125,8 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   void Create(Screen s);
   void ShowScreen(Screen s);
   void HideScreen(Screen s);
-  // Play or Close showed the quiz screen (byDesktop false), or the desktop
-  // reported a screen active.
-  void Activated(Screen s, bool byDesktop);
-  // The screen is active now: the quiz screen's activation when another
-  // screen was active before it (or always, with force), or none.
-  void BecomeActive(Screen s, bool force = false);
+  // The quiz screen's activation handling.
+  void Activate();
 
   // QuizHost
   std::int16_t ReadDigital() override;
@@ -160,47 +156,8 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   ScreenState states_[3] = {ScreenState::NotCreated, ScreenState::NotCreated, ScreenState::NotCreated};
   std::optional<Quiz> quiz_;
   std::optional<std::string> txtGiveup_;
-  // Which screen is active, and so when the quiz screen is activated: when
-  // Play or the about screen's Close shows it, and each time it becomes the
-  // active window after another screen was (hiding or discarding the quiz
-  // screen leaves none active).
-  //
-  // What tells the flow where the player is, most sure first:
-  // - a key or button the player presses in a screen: the screen is active.
-  //   The first press in the quiz screen after another screen was active is
-  //   the move to it, when the desktop has not reported it (yet);
-  // - the desktop's report of a screen it made active: the player's click or
-  //   a taskbar, a return from a message box or another application (the
-  //   quiz screen active again with no other screen in between is no
-  //   activation), or the focus handed on when the active screen went away;
-  // - the program's own showing. Play and Close are activations whatever the
-  //   desktop does, and make the quiz screen the active one. The about and
-  //   start screens are not taken as active until the desktop or the player
-  //   says so: a desktop may refuse a new window the focus (focus-stealing
-  //   prevention, a compositor without an activation token) and leave the
-  //   player typing in the quiz screen, whose later report (a return from
-  //   another application) is no activation.
-  //
-  // After Play or Close showed the quiz screen in place of the active screen,
-  // the desktop may pass the focus through another window of the program on
-  // its way, and report it: its reports are held back (wait_) until it
-  // reports the quiz screen, the player presses a key or button in a screen,
-  // or a screen is closed from outside (the last report held back is then
-  // taken). Held-back reports never activate the quiz: where the desktop
-  // refused the quiz the focus and the player went back to it from another
-  // screen with nothing pressed there, the reports look like the focus passed
-  // on, and the player's rows are kept.
-  //
-  // A close from outside (frame, taskbar, destroyed window) moves no screen:
-  // when the active screen goes, the desktop hands the focus on and reports
-  // where; from the about screen to the quiz, that is an activation.
-  struct Wait {
-    std::optional<Screen> held;  // the desktop's last report of another screen since the showing
-  };
-  std::optional<Screen> active_;
-  std::optional<Wait> wait_;
-  bool boxReturn_ = false;  // a message box closed; the desktop's next report may be its return
-  bool quizNew_ = false;    // created and not activated yet
+  ActivationModel activation_;  // which screen is active, and so when the quiz screen is activated
+  bool quizNew_ = false;        // created and not activated yet
   DeferredEvents events_{*this};
   FocusRecord focus_{events_};
 };

@@ -95,7 +95,6 @@ void ScreenWindow::ShowAndActivate() {
 
 bool ScreenWindow::event(QEvent* e) {
   switch (e->type()) {
-    case QEvent::WindowActivate: emit activated(); break;
     case QEvent::Move:
     case QEvent::Show:
     case QEvent::Expose:

@@ -1,6 +1,5 @@
 // A top-level window of the game: fixed size, the game's icon and title,
-// centred the first time it is shown, and reporting its activation and a
-// close from its frame.
+// centred the first time it is shown, and reporting a close from its frame.
 #pragma once
 
 #include <QMargins>
@@ -27,8 +26,6 @@ class ScreenWindow : public QWidget, public x11::LosesItsWindow {
   bool Placed() const { return placed_; }
 
  signals:
-  // The window became the active window of the desktop.
-  void activated();
   // The player closed the window from its frame, or its native window was
   // destroyed from outside. The window is not kept.
   void closedFromFrame();

@@ -36,12 +36,22 @@ QtWindowLayer::QtWindowLayer(GameHost& host, QuizScreen& quizScreen) : host_(hos
 
 bool QtWindowLayer::eventFilter(QObject* watched, QEvent* e) {
   if (presses_.IsNewPress(watched, *e)) {
-    const QWidget* top = static_cast<QWidget*>(watched)->window();
-    for (const Screen s : {Screen::Start, Screen::Quiz, Screen::About}) {
-      if (top == Window(s)) host_.PlayerInput(s);
+    if (const std::optional<Screen> s = ScreenOf(static_cast<QWidget*>(watched)->window())) host_.PlayerInput(*s);
+  } else if (e->type() == QEvent::WindowActivate) {
+    // Told to the window, then passed on to each of its widgets: the
+    // window's own is the desktop's report.
+    if (const std::optional<Screen> s = ScreenOf(watched)) {
+      host_.RunFlow([s = *s](ScreenFlow& f) { f.DesktopActivated(s); });
     }
   }
   return false;
+}
+
+std::optional<Screen> QtWindowLayer::ScreenOf(const QObject* window) const {
+  for (const Screen s : {Screen::Start, Screen::Quiz, Screen::About}) {
+    if (window == Window(s)) return s;
+  }
+  return std::nullopt;
 }
 
 void QtWindowLayer::DestroyWindows() {
@@ -94,9 +104,7 @@ void QtWindowLayer::Create(Screen s) {
     case Screen::About: w = MakeAbout(); break;
   }
   windows_[static_cast<std::size_t>(s)] = w;
-  // The window's activations and closes from its frame.
-  connect(w, &ScreenWindow::activated, this,
-          [this, s] { host_.RunFlow([s](ScreenFlow& f) { f.DesktopActivated(s); }); });
+  // Its closes from outside.
   connect(w, &ScreenWindow::closedFromFrame, this,
           [this, s] { host_.RunFlow([s](ScreenFlow& f) { f.ClosedFromOutside(s); }); });
 }

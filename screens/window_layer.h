@@ -2,11 +2,19 @@
 // windows (it creates, shows, hides and discards them), and turns what the
 // player does in them (their signals) into calls of the flow's handlers.
 //
-// A window's activation by the desktop is passed on as a notice to the
-// flow's deferred-event queue, which delivers it after any handler that is
-// running; the flow tells an activation of the quiz screen from a return
-// after a message box. Each key or button the player presses in a window
-// is passed on at once: it tells the flow where the player is.
+// What the flow needs to tell when the quiz screen is activated comes from
+// the toolkit here, in one filter of all the application's events and the
+// windows' closes:
+// - each key or button the player presses in a window, once, at once: it
+//   tells the flow where the player is (ScreenFlow::PlayerInput);
+// - a window made active by the desktop (QEvent::WindowActivate), as a
+//   notice that the flow delivers after any handler that is running
+//   (ScreenFlow::DesktopActivated);
+// - a window closed from its frame or destroyed from outside
+//   (ScreenFlow::ClosedFromOutside).
+// The program's own shows and hides reach the flow as its own calls, and
+// a message box's opening and closing from the boxes the game shows
+// (Game::ModalBoxes).
 #pragma once
 
 #include <QEvent>
@@ -14,6 +22,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "engine/flow.h"
 #include "screens/frm_about.h"
@@ -77,6 +86,8 @@ class QtWindowLayer final : public QObject, public WindowLayer {
 
  private:
   ScreenWindow* Window(Screen s) const { return windows_[static_cast<std::size_t>(s)]; }
+  // The screen whose window it is, if any.
+  std::optional<Screen> ScreenOf(const QObject* window) const;
   // The screens' windows, each made with its controls reporting to the flow.
   frmStart* MakeStart();
   frmMath* MakeQuiz();

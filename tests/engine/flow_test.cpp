@@ -69,6 +69,21 @@ TEST_F(Activation, AnyOtherFlagLeavesTheRowsButResetsTheSettings) {
   }
 }
 
+// The message boxes as the game shows them: modal, the flow knowing while
+// one is open.
+class ModalBoxes final : public rt::MessageBoxes {
+ public:
+  ModalBoxes(RecordingBoxes& inner, ScreenFlow*& flow) : inner_(inner), flow_(flow) {}
+  std::int16_t MessageBox(const std::string& prompt, std::int16_t buttons, const std::string& title) override {
+    const auto open = flow_->OpenBox();
+    return inner_.MessageBox(prompt, buttons, title);
+  }
+
+ private:
+  RecordingBoxes& inner_;
+  ScreenFlow*& flow_;
+};
+
 // The screen flow over a recording window layer. Each player action runs as
 // a handler, as the window layer runs it: the showings and focus losses it
 // raises are delivered when it returns. Clicks on a shown screen are the
@@ -76,10 +91,12 @@ TEST_F(Activation, AnyOtherFlagLeavesTheRowsButResetsTheSettings) {
 struct FlowRig {
   SeededRandom random;
   RecordingBoxes boxes;
+  ScreenFlow* boxOwner = nullptr;
+  ModalBoxes modal{boxes, boxOwner};
   FakeLayer layer;
-  ScreenFlow flow{rt::Services{random, boxes}, layer};
+  ScreenFlow flow{rt::Services{random, modal}, layer};
 
-  FlowRig() = default;
+  FlowRig() { boxOwner = &flow; }
   FlowRig(const FlowRig&) = delete;
   FlowRig& operator=(const FlowRig&) = delete;
 
@@ -273,7 +290,9 @@ TEST_F(Flow, TheDesktopPassingTheFocusOnIsNoSecondActivation) {
 //   x S: S closed from outside: its frame, a taskbar (_NET_CLOSE_WINDOW) or
 //     its window destroyed, which the window layer reports alike;
 //   type: "5" typed in row 1; box: Enter on a wrong answer in row 1, whose
-//     message box takes the focus while it is open.
+//     message box takes the focus while it is open; box S: the same, and
+//     while the box is open the player clicks screen S, which the desktop
+//     reports active.
 // "=new" after a step: it activates the quiz screen, with new questions;
 // "=keep": it activates it and the rows stay; nothing: no activation.
 struct FlowCase {
@@ -322,8 +341,16 @@ void RunStep(FlowRig& t, const std::string& step) {
     t.flow.PlayerInput(Screen::Quiz);
     t.quiz().Row(1).answer = rt::NumberText(t.quiz().RightAnswer(1) + 1);
     t.boxes.answers = {rt::IDOK};
+    if (!arg.empty()) {
+      const Screen clicked = ScreenNamed(arg);
+      t.boxes.onShow = [&t, clicked](const RecordingBoxes::Shown&) {
+        t.flow.PlayerInput(clicked);
+        t.flow.DesktopActivated(clicked);
+      };
+    }
     std::int16_t key = kKeyEnter;
     t.Handle([&] { t.quiz().txtAnswer_KeyPress(1, key); });
+    t.boxes.onShow = nullptr;
     ASSERT_EQ(t.boxes.shown.size(), 1u);
     t.boxes.shown.clear();
   } else {
@@ -439,7 +466,65 @@ INSTANTIATE_TEST_SUITE_P(
         // the player moved there (the press is the first that says so).
         FlowCase{"QuizClosedBesideTheStartScreen",
                  {"play =new", "rep quiz", "about", "rep about", "exit =new", "rep start", "rep about", "close =keep",
-                  "rep start", "rep quiz", "x quiz", "rep start", "play =new", "rep quiz"}}),
+                  "rep start", "rep quiz", "x quiz", "rep start", "play =new", "rep quiz"}},
+        // A message box's closing is no activation, however late the
+        // desktop reports it. The Exit Game box gives the focus back to the
+        // quiz screen, which Exit Game then hides: the desktop hands it to the
+        // start screen. Close, pressed by an assistive technology, shows the
+        // quiz again. The desktop reports all three late: the activation was
+        // Close's.
+        FlowCase{"TheExitBoxsReturnReportedAfterClose",
+                 {"play =new", "about", "exit", "press-close =keep", "rep quiz", "rep start", "rep quiz"}},
+        // A press on Play before the box's return was reported: it never
+        // will be. The quiz reported after Play is Play's; the player then
+        // clicks the about screen and back (flag "0").
+        FlowCase{"TheExitBoxsReturnNeverReported",
+                 {"play =new", "about", "exit", "play =new", "rep quiz", "rep about", "rep quiz =new"}},
+        // Exit Game hides the active quiz screen: none is active until the
+        // desktop says where the focus went. Close shows the quiz again in
+        // place of the start screen, and the desktop reports late the focus
+        // handed to the start screen at Exit Game, then the quiz at Close.
+        FlowCase{"TheHandOffAfterExitReportedAfterClose",
+                 {"play =new", "rep quiz", "about", "rep about", "rep quiz =new", "exit", "press-close =keep",
+                  "rep start", "rep quiz"}},
+        // The same after the active quiz screen was closed from outside:
+        // Close makes it again, with new questions.
+        FlowCase{"TheHandOffAfterTheQuizsCloseReportedAfterClose",
+                 {"play =new", "about", "exit", "rep start", "close =keep", "rep quiz", "about", "x quiz",
+                  "press-close =new", "rep start", "rep quiz"}},
+        // Close, pressed by an assistive technology while the start screen
+        // is active: the desktop refuses the quiz screen the focus and
+        // reports nothing; the player, left in the start screen, presses a
+        // key there and goes to the quiz. Close was the activation; the
+        // player's first move to the quiz is none.
+        FlowCase{"CloseOnADesktopThatRefusesTheQuizTheFocus",
+                 {"play =new", "about", "exit", "rep about", "rep start", "press-close =keep", "in start", "rep quiz",
+                  "rep start", "rep quiz =keep"}},
+        // The desktop never reports the box's return: the player's click on
+        // the about screen and back is a move from another screen.
+        FlowCase{"TheBoxsReturnNeverReportedThenAClickOnTheAboutScreen",
+                 {"play =new", "rep quiz", "about", "in quiz", "box", "rep about", "rep quiz =new"}},
+        // While a message box is open no screen reacts to the player: a
+        // click on the about screen then is the box's, and the quiz screen
+        // is where the player is when it closes.
+        FlowCase{"AClickWhileABoxIsOpen",
+                 {"play =new", "rep quiz", "about", "in quiz", "box about", "rep quiz", "type"}},
+        // A press that reaches a window the program has just hidden is not
+        // the player in that screen.
+        FlowCase{"APressInAHiddenScreen", {"play =new", "in start", "rep quiz", "in start", "rep quiz"}},
+        // Close, pressed by an assistive technology, shows the quiz screen in
+        // place of the about screen that the desktop had reported on its way
+        // from Play; the about screen's window is then destroyed, and the
+        // quiz screen's report comes: the quiz was active since Close.
+        FlowCase{"CloseWhileTheDesktopPassesTheFocusOn",
+                 {"play =new", "about", "exit", "rep start", "play =new", "rep about", "press-close =keep", "x about",
+                  "rep quiz"}},
+        // Close, pressed by an assistive technology while the quiz screen is
+        // active, shows it where it is: the desktop has nowhere to pass the
+        // focus, and the player's move to the start screen and back counts.
+        FlowCase{"CloseWhileTheQuizIsActive",
+                 {"play =new", "about", "exit", "rep start", "close =keep", "rep quiz", "about", "press-close =keep",
+                  "rep start", "rep quiz =keep"}}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Flow, EveryPlayIsAnActivation) {
@@ -713,6 +798,27 @@ TEST_F(Flow, AQuizScreenMadeAgainOpensWithQuestions) {
     EXPECT_EQ(t.quiz().Row(3).answer, flag == "1" ? "42" : "") << "flag " << flag;
     EXPECT_EQ(t.quiz().Row(1).State(), RowState::Open);
   }
+}
+
+// A close from outside and a press of Close by an assistive technology that
+// come while a message box is open wait until the box's handler has
+// returned, and are handled in their order: the quiz screen whose window was
+// destroyed under the box is gone before Close's showing of it is handled,
+// and that showing activates nothing.
+TEST_F(Flow, AQuizScreenGoneBeforeItsShowingIsHandledIsNotActivated) {
+  StartAndPlay();
+  About();
+  boxes.answers = {rt::IDNO};  // Exit Game answered No
+  boxes.onShow = [&](const RecordingBoxes::Shown&) {
+    flow.ClosedFromOutside(Screen::Quiz);
+    flow.cmdClose_Click();
+  };
+  flow.PlayerInput(Screen::Quiz);
+  Handle([&] { quiz().mmuOption_Click(1); });
+  EXPECT_EQ(flow.quiz(), nullptr);
+  ExpectStates(kHidden, kNone, kHidden);
+  EXPECT_EQ(random.reseeds, 1);
+  EXPECT_TRUE(layer.quit);  // no screen is left shown
 }
 
 // The program ends when the player closes the last shown screen from its

@@ -1,0 +1,62 @@
+#include "engine/activation.h"
+
+#include <utility>
+
+namespace tavrix {
+
+void ActivationModel::Hidden(Screen s) {
+  shown_[Index(s)] = false;
+  if (active_ == s) active_.reset();
+}
+
+void ActivationModel::Closed(Screen s) {
+  if (wait_) {
+    if (wait_->reported) active_ = wait_->reported;
+    wait_.reset();
+  }
+  Hidden(s);
+}
+
+bool ActivationModel::AfterShow(Screen s) {
+  // Only Play and Close show the quiz screen; a screen closed before its
+  // showing was handled is not there to activate.
+  if (s != Screen::Quiz || !IsShown(s)) return false;
+  wait_.reset();
+  if (active_ != s) wait_ = Wait{};
+  active_ = s;
+  return true;
+}
+
+bool ActivationModel::Reported(Screen s) {
+  // The quiz screen given the focus back by a message box is no activation,
+  // whatever came between (Exit Game hid it, Close showed it again).
+  if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false;
+  // The desktop may still activate a window that was just hidden.
+  if (!IsShown(s)) return false;
+  if (!wait_) return BecomeActive(s);
+  if (s == Screen::Quiz) {
+    wait_.reset();
+  } else {
+    wait_->reported = s;
+  }
+  return false;
+}
+
+bool ActivationModel::Pressed(Screen s) {
+  boxReturn_ = false;
+  if (!IsShown(s)) return false;
+  if (wait_) {
+    const bool moved = wait_->reported.has_value();
+    wait_.reset();
+    if (!moved) return false;
+  }
+  return BecomeActive(s);
+}
+
+bool ActivationModel::BecomeActive(Screen s) {
+  const bool activation = s == Screen::Quiz && active_ != s;
+  active_ = s;
+  return activation;
+}
+
+}  // namespace tavrix

@@ -1,0 +1,77 @@
+// When the quiz screen is activated, told from what the program hears of its
+// windows.
+//
+// The quiz screen is activated each time it becomes the program's active
+// window after another screen of the program was active, or after it was
+// hidden or not yet shown. Its becoming active again with no other screen
+// active in between is none: a message box closing, the player coming back
+// from another application.
+//
+// Which screen is active, most sure first:
+// - a key or button the player presses in a screen: that screen;
+// - the desktop's report of the window it made active;
+// - the program's showing: Play and Close make the quiz screen the active
+//   one whatever the desktop does. The start and about screens are taken as
+//   active only once the desktop or the player says so: a desktop may refuse
+//   a new window the focus and leave the player in the quiz screen.
+// Hiding or closing the active screen leaves none active: where the focus
+// goes then is the desktop's to report.
+//
+// After Play or Close showed the quiz screen in place of another, the desktop
+// may pass the focus through another window of the program on its way: its
+// reports of other screens are held back until it reports the quiz screen,
+// the player presses something, or a screen is closed from outside. A press
+// or a close then takes the screen reported last as the active one, the
+// player having gone there. With nothing reported since the showing, the
+// desktop refused the quiz screen the focus and left the player where they
+// were: the quiz screen is the active one all the same (Play and Close are
+// the activation), and the player's first move to it is none.
+//
+// When a message box closes, the desktop hands the focus back to the quiz
+// screen: its next report, if it is of the quiz screen, is that return,
+// however late it comes; a press before it means it will not come. (What
+// the desktop and the player do while a box is open is the box's, and never
+// reaches the model.)
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "engine/screen.h"
+
+namespace tavrix {
+
+class ActivationModel {
+ public:
+  // The program's own moves, as it makes them.
+  void Shown(Screen s) { shown_[Index(s)] = true; }
+  void Hidden(Screen s);
+  // Closed from outside: its frame, a taskbar, its window destroyed. It is
+  // gone as a hidden screen is.
+  void Closed(Screen s);
+  void BoxClosed() { boxReturn_ = true; }
+
+  // Each of these answers whether the quiz screen is activated now.
+  // The handler that showed s has returned.
+  bool AfterShow(Screen s);
+  // The desktop reports that it made s's window active.
+  bool Reported(Screen s);
+  // The player pressed a key or a button in s.
+  bool Pressed(Screen s);
+
+ private:
+  static std::size_t Index(Screen s) { return static_cast<std::size_t>(s); }
+  bool IsShown(Screen s) const { return shown_[Index(s)]; }
+  // s is the active screen now.
+  bool BecomeActive(Screen s);
+
+  std::array<bool, 3> shown_{};
+  std::optional<Screen> active_;
+  struct Wait {
+    std::optional<Screen> reported;  // another screen the desktop reported since the showing
+  };
+  std::optional<Wait> wait_;  // the desktop has not yet reported the quiz screen that Play or Close showed
+  bool boxReturn_ = false;    // a message box closed; the desktop's next report may be its return
+};
+
+}  // namespace tavrix
