@@ -31,12 +31,17 @@ bool ActivationModel::Reported(Screen s) {
   // The quiz screen given the focus back by a message box is no activation,
   // whatever came between (Exit Game hid it, Close showed it again).
   if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false;
-  // The desktop may still activate a window that was just hidden.
-  if (!IsShown(s)) return false;
+  // The desktop may still activate a window that was just hidden. While
+  // waiting, such a report shows that the desktop is still telling of its
+  // moves from before the showing: the reports behind it are as old.
+  if (!IsShown(s)) {
+    if (wait_) wait_->stale = true;
+    return false;
+  }
   if (!wait_) return BecomeActive(s);
   if (s == Screen::Quiz) {
     wait_.reset();
-  } else {
+  } else if (!wait_->stale) {
     wait_->reported = s;
   }
   return false;

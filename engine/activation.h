@@ -69,6 +69,7 @@ class ActivationModel {
   std::optional<Screen> active_;
   struct Wait {
     std::optional<Screen> reported;  // another screen the desktop reported since the showing
+    bool stale = false;
   };
   std::optional<Wait> wait_;  // the desktop has not yet reported the quiz screen that Play or Close showed
   bool boxReturn_ = false;    // a message box closed; the desktop's next report may be its return

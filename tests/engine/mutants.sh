@@ -47,7 +47,9 @@ show-no-activation @ engine/activation.cpp @ ::AfterShow(       @ return true;  
 box-return-never   @ engine/activation.cpp @ ::Reported(        @ if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false; @
 box-return-any     @ engine/activation.cpp @ ::Reported(        @ && s == Screen::Quiz) return false;        @ ) return false;
 box-return-kept    @ engine/activation.cpp @ ::Reported(        @ std::exchange(boxReturn_, false)           @ boxReturn_
-report-hidden      @ engine/activation.cpp @ ::Reported(        @ if (!IsShown(s)) return false;             @
+report-hidden      @ engine/activation.cpp @ ::Reported(        @ if (!IsShown(s)) {                         @ if (false) {
+stale-never        @ engine/activation.cpp @ ::Reported(        @ if (wait_) wait_->stale = true;            @
+stale-ignored      @ engine/activation.cpp @ ::Reported(        @ } else if (!wait_->stale) {                @ } else {
 report-never-waits @ engine/activation.cpp @ ::Reported(        @ if (!wait_) return BecomeActive(s);        @ return BecomeActive(s);
 wait-quiz-held     @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (false) {
 wait-any-ends      @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (true) {
