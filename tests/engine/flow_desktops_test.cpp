@@ -10,7 +10,8 @@
 // desktop make the same calls but truly differ in a way that calls for other
 // activations, the reports could not tell the flow which run it is in: it can
 // be right in only one of them. Such a run is excused only when the calls
-// since the last handler, up to where its activations go wrong, are in the
+// since the last showing or hiding, up to where its activations go wrong
+// (see Core), are in the
 // reviewed list (ambiguous_traces.txt, each with its reason) and a twin shows
 // the flow right: another run of the same calls, on a desktop with the same
 // habits, whose own activations are the oracle's. The twin may take up to two
@@ -26,6 +27,8 @@
 //
 // A desktop's habits are decided only where a run needs them, so one run
 // stands for every desktop that differs from it only in habits it never met.
+// A run that reaches a state met before (see Search) is checked but not
+// continued; TAVRIX_FLOW_MERGE=0 continues every one.
 //
 // TAVRIX_FLOW_DEPTH sets the number of actions (6 unless told).
 #include <gtest/gtest.h>
