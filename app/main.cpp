@@ -70,10 +70,10 @@ int main(int argc, char* argv[]) {
   tavrix::screens::QtMessageBoxes boxes;
   tavrix::screens::Game game(random, boxes);
   game.Start();
-  // The quiz screen's faces are loaded while the start screen waits, so that
-  // Play does not wait for them. TAVRIX_NO_WARMUP=1 leaves them to Play (the
-  // bench compares the two).
+  // What the quiz screen loads as it is made and drawn is loaded while the
+  // start screen waits, so that Play does not wait for it. TAVRIX_NO_WARMUP=1
+  // leaves it to Play (the bench compares the two).
   if (!qEnvironmentVariableIsSet("TAVRIX_NO_WARMUP"))
-    tavrix::screens::LoadFacesAhead(tavrix::screens::frmMath::Faces());
+    tavrix::screens::LoadAhead(tavrix::screens::frmMath::LoadedAhead());
   return QApplication::exec();
 }

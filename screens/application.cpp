@@ -26,13 +26,14 @@ QAccessibleInterface* WindowRole(const QString& className, QObject* object) {
 }
 
 // Waits for the first window to be drawn as the player sees it, then loads
-// the faces in turn and goes. A window is drawn again when it becomes the
+// the pieces in turn and goes. A window is drawn again when it becomes the
 // active one (its focused control shows the focus): the loading waits for a
 // paint in the active window, so that it delays neither picture; where the
 // desktop activates no window, it begins a while after the first paint.
-class FaceLoader final : public QObject {
+class AheadLoader final : public QObject {
  public:
-  FaceLoader(std::vector<FaceText> faces, QObject* parent) : QObject(parent), faces_(std::move(faces)) {
+  AheadLoader(std::vector<std::function<void()>> pieces, QObject* parent)
+      : QObject(parent), pieces_(std::move(pieces)) {
     parent->installEventFilter(this);
   }
 
@@ -43,7 +44,7 @@ class FaceLoader final : public QObject {
       Begin();
     } else if (!painted_) {
       painted_ = true;
-      QTimer::singleShot(kInactiveWaitMs, this, &FaceLoader::Begin);
+      QTimer::singleShot(kInactiveWaitMs, this, &AheadLoader::Begin);
     }
     return false;
   }
@@ -56,20 +57,20 @@ class FaceLoader final : public QObject {
     begun_ = true;
     parent()->removeEventFilter(this);
     // The timer runs once the paint is done and sent to the display.
-    QTimer::singleShot(0, this, &FaceLoader::LoadNext);
+    QTimer::singleShot(0, this, &AheadLoader::LoadNext);
   }
 
  private:
   void LoadNext() {
-    if (next_ < faces_.size()) LoadFace(faces_[next_++]);
-    if (next_ < faces_.size()) {
-      QTimer::singleShot(0, this, &FaceLoader::LoadNext);
+    if (next_ < pieces_.size()) pieces_[next_++]();
+    if (next_ < pieces_.size()) {
+      QTimer::singleShot(0, this, &AheadLoader::LoadNext);
     } else {
       deleteLater();
     }
   }
 
-  std::vector<FaceText> faces_;
+  std::vector<std::function<void()>> pieces_;
   std::size_t next_ = 0;
   bool painted_ = false;
   bool begun_ = false;
@@ -77,8 +78,8 @@ class FaceLoader final : public QObject {
 
 }  // namespace
 
-void LoadFacesAhead(std::vector<FaceText> faces) {
-  if (QCoreApplication* app = QCoreApplication::instance()) new FaceLoader(std::move(faces), app);
+void LoadAhead(std::vector<std::function<void()>> pieces) {
+  if (QCoreApplication* app = QCoreApplication::instance()) new AheadLoader(std::move(pieces), app);
 }
 
 void SetUpApplication() {

@@ -2,9 +2,8 @@
 // any window.
 #pragma once
 
+#include <functional>
 #include <vector>
-
-#include "screens/fonts.h"
 
 namespace tavrix::screens {
 
@@ -16,13 +15,13 @@ namespace tavrix::screens {
 // a second call changes nothing.
 void SetUpApplication();
 
-// Loads faces ahead of the window that draws in them: once the game's first
-// window has been painted as the active window (or a second after its first
-// paint, where the desktop activates none), one face each time the event
-// loop has handled what waits for it (a zero timer), so that a key or a
-// click waits for one face at most. Nothing is left running once the last
-// is loaded. Needs the application; call it before the first window is
-// painted.
-void LoadFacesAhead(std::vector<FaceText> faces);
+// Loads ahead what a window would load as it is made and first drawn (its
+// faces, its icons), in pieces: once the game's first window has been painted
+// as the active window (or a second after its first paint, where the desktop
+// activates none), one piece each time the event loop has handled what waits
+// for it (a zero timer), so that a key or a click waits for one piece at
+// most. Nothing is left running once the last is loaded. Needs the
+// application; call it before the first window is painted.
+void LoadAhead(std::vector<std::function<void()>> pieces);
 
 }  // namespace tavrix::screens

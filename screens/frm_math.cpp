@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <span>
@@ -185,6 +186,13 @@ std::vector<FaceText> frmMath::Faces() {
   std::vector<FaceText> faces = {{&RowFace, question}, {&AnswerBox::Face, question}, {&ScoreFace, {}}, {&MenuFace, {}}};
   for (const Menu& m : kMenus) faces.push_back({&MenuFace, FromUtf8(m.title.title).remove(QLatin1Char('&'))});
   return faces;
+}
+
+std::vector<std::function<void()>> frmMath::LoadedAhead() {
+  std::vector<std::function<void()>> pieces;
+  for (const FaceText& face : Faces()) pieces.emplace_back([face] { LoadFace(face); });
+  pieces.emplace_back([] { QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton); });
+  return pieces;
 }
 
 void frmMath::FocusAnswer(std::int16_t row) { Answer(row)->setFocus(Qt::OtherFocusReason); }

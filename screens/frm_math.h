@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,11 @@ class frmMath final : public ScreenWindow {
   // question, the score line's, and the menu bar's with each menu's caption
   // (Han characters among them).
   static std::vector<FaceText> Faces();
+  // What making the window and drawing it first loads that Qt keeps for the
+  // next window: a piece for each of Faces(), and the icon of the menu bar's
+  // button for the menus that do not fit (read from an image file, the first
+  // such icon loads the image readers of every format).
+  static std::vector<std::function<void()>> LoadedAhead();
 
   // Shows the records: the rows, the score line, box states and colours. A
   // row's controls are written only when its records changed since the last

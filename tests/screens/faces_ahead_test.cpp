@@ -42,7 +42,7 @@ TEST_F(FacesAheadTest, TheFacesLoadedAheadAreThoseTheQuizScreenIsDrawnIn) {
 
 TEST_F(FacesAheadTest, LoadingTheFacesLeavesTheQuizScreenToPlayAndNothingBehind) {
   const auto before = QCoreApplication::instance()->children().size();
-  LoadFacesAhead(frmMath::Faces());
+  LoadAhead(frmMath::LoadedAhead());
   StartGame();
   // Once the start screen is painted the faces load, one a turn, and the
   // loader goes.
