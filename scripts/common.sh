@@ -4,8 +4,10 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 # The presets pin no job count: Ninja builds on every core, and ctest runs
-# this many tests at once.
-export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$JOBS}"
+# four tests a core at once. Most tests wait on a display, a window manager or
+# a screen reader far more than they compute (a display test keeps a tenth to
+# a third of a core busy), so that one test a core leaves the cores idle.
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$((4 * JOBS))}"
 
 # Debian packages the game needs to build and run, and the compiler cache.
 PLAY_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-arphic-uming fonts-liberation

@@ -151,10 +151,14 @@ TEST(ReadNumber, LongDigitStringsRoundCorrectly) {
   EXPECT_EQ(ReadNumber(std::string(1500, '0') + WithPadding(justAboveOne, 1000, "1")), 1.0 + std::ldexp(1.0, -52));
   EXPECT_EQ(ReadNumber("0." + std::string(900, '0') + "1e901"), 1.0);
 
-  for (const std::string& text : std::vector<std::string>{
-           WithPadding(halfway, 1000, ""), WithPadding(halfway, 1000, "1"), WithPadding(justAboveOne, 1000, "1"),
-           "0." + std::string(300, '0') + std::string(900, '7'), std::string(900, '3') + "e-700",
-           "4.9406564584124654e-324", "2.4703282292062328e-324", "2.2250738585072011e-308"}) {
+  std::vector<std::string> texts = {WithPadding(halfway, 1000, ""), WithPadding(halfway, 1000, "1"),
+                                    WithPadding(justAboveOne, 1000, "1")};
+  texts.push_back(std::string("0.").append(300, '0').append(900, '7'));
+  texts.push_back(std::string(900, '3').append("e-700"));
+  for (const char* shortText : {"4.9406564584124654e-324", "2.4703282292062328e-324", "2.2250738585072011e-308"}) {
+    texts.emplace_back(shortText);
+  }
+  for (const std::string& text : texts) {
     SCOPED_TRACE(text.substr(0, 40));
     EXPECT_EQ(ReadNumber(text), Reference(text));
   }

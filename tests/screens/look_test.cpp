@@ -82,9 +82,8 @@ class ScoreLineTest : public GameTest {
  protected:
   QLabel* ShowScoreLine() {
     Play();
-    quiz().lblComment.caption = std::string(kScorePrefix) + "100" +
-                                "\xE3\x80\x80"
-                                "Excellent! You are so Good!!";
+    quiz().lblComment.caption =
+        std::string(kScorePrefix).append("100\xE3\x80\x80").append("Excellent! You are so Good!!");
     quiz().lblComment.shown = true;
     game_->Refresh();
     Settle();
