@@ -49,14 +49,19 @@ if [ -n "$window_manager" ] && [ "$focus_new" = no ]; then
   openbox_args=(--config-file "$work/rc.xml")
 fi
 
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+# openbox runs its --startup command once it manages new windows as a
+# desktop does. It takes the screen (_NET_SUPPORTING_WM_CHECK) earlier, and a
+# window mapped in between is taken as one found at its start: framed, but
+# never given the focus. The command waits for openbox's own word.
+running="$work/openbox-running"
+wm_ready() { [ -e "$running" ]; }
 if [ -n "$window_manager" ]; then
   # openbox gives up at once when it cannot open the display; try it again.
   for _ in 1 2 3; do
-    openbox "${openbox_args[@]}" >"$work/openbox.log" 2>&1 &
+    openbox "${openbox_args[@]}" --startup "touch $running" >"$work/openbox.log" 2>&1 &
     wm_pid=$!
     started+=("$wm_pid")
-    wait_until 100 eval 'wm_ready || ! kill -0 "$wm_pid" 2>/dev/null' || true
+    wait_until 200 eval 'wm_ready || ! kill -0 "$wm_pid" 2>/dev/null' || true
     wm_ready && break
   done
   wm_ready || { echo "openbox did not start:" >&2; cat "$work/openbox.log" "$work/xvfb.log" >&2; exit 1; }
