@@ -78,10 +78,6 @@ use_ccache() {
   export CMAKE_C_COMPILER_LAUNCHER="${CMAKE_C_COMPILER_LAUNCHER:-ccache}"
   export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1
   export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-  # Qt's test library defines the build and source folders for
-  # QFINDTESTDATA, which no test uses: they would make every test file of
-  # another clone a miss.
-  export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*"
 }
 
 # build DIR [cmake options...]
