@@ -1,6 +1,9 @@
 # What the display runners share (sourced by with_openbox.sh, with_orca.sh,
-# with_x11_desktop.sh and with_weston.sh): the check for their tools, a work folder removed with
-# whatever they started, and waiting for a server to come up.
+# with_x11_desktop.sh, with_nested_wayland.sh, with_weston.sh and the package
+# tests that start a display): the check for their tools, a work folder
+# removed with whatever they started, starting a server and making sure it is
+# the runner's own and ready before the command runs, and, when the command
+# fails, the end of every log the runner's servers wrote.
 set -euo pipefail
 
 # needs TOOL...: exits with 77, the status CTest takes for a skipped test,
@@ -25,14 +28,23 @@ needs_qt_wayland() {
 
 # start_work: a work folder of the runner's own, in $work; at exit, the
 # processes whose ids the runner adds to $started are ended and the folder
-# is removed.
+# is removed. A runner that exits with a failure (not 0, not 77) first prints
+# the end of each log in its folder (the servers', the window manager's, the
+# screen reader's), so that a rare failure can be explained from its one run.
 started=()
 start_work() {
   work="$(mktemp -d)"
-  trap runner_cleanup EXIT
+  trap 'runner_cleanup $?' EXIT
 }
 runner_cleanup() {
-  local pid
+  local status="${1:-0}" pid log
+  if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+    for log in "$work"/*.log "$work"/*.out; do
+      [ -s "$log" ] || continue
+      echo "--- the end of ${log##*/} (${0##*/}, exit status $status):" >&2
+      tail -n 25 "$log" >&2
+    done
+  fi
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done
   # What has not ended 5 s after TERM is killed: Orca can hang in its own
   # shutdown, and the test would wait for it until its time limit.
@@ -47,16 +59,47 @@ runner_cleanup() {
 # start_xvfb: an Xvfb server of the runner's own, ended with it, on a display
 # number it picks itself (its process id in $xvfb_pid); DISPLAY is set to it
 # once it takes connections. Needs xprop.
+#
+# -noreset: an X server resets when its last client leaves, and drops every
+# client whose connection it had accepted but not yet set up. The runner's
+# own probe below is the first client: without -noreset, a window manager or
+# a game that connected in the moment the probe left was dropped at once
+# ("cannot open display" on a busy machine). With it, the server keeps
+# whoever connects.
 start_xvfb() {
   mkfifo "$work/displayfd"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   started+=("$xvfb_pid")
   local number
-  read -r -t 20 number <"$work/displayfd" || { echo "Xvfb did not start:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  read -r -t 20 number <"$work/displayfd" || { echo "${0##*/}: Xvfb gave no display number within 20 s" >&2; exit 1; }
   export DISPLAY=":$number"
   # The number can come before the server takes connections: wait for it.
-  wait_until 100 xprop -root >/dev/null 2>&1 || true
+  wait_until 200 xprop -root >/dev/null 2>&1 ||
+    { echo "${0##*/}: Xvfb on $DISPLAY took no connection within 20 s" >&2; exit 1; }
+  alive "$xvfb_pid" Xvfb
+  owns_display "$xvfb_pid" "$number" ||
+    { echo "${0##*/}: display $DISPLAY listens on sockets that are not this runner's Xvfb's ($xvfb_pid)" >&2; exit 1; }
+}
+
+# owns_display PID NUMBER: whether the sockets that listen for X display
+# NUMBER (the abstract one and the one in /tmp/.X11-unix) are all open in
+# process PID, and there is one at least. Xvfb -displayfd makes no lock
+# file: the sockets are what tell which server a display number reaches.
+owns_display() {
+  local pid="$1" number="$2" inode listening=0
+  for inode in $(awk -v name="/tmp/.X11-unix/X$number" \
+                   '$6 == "01" && ($8 == name || $8 == "@" name) { print $7 }' /proc/net/unix); do
+    listening=1
+    compgen -G "/proc/$pid/fd/*" >/dev/null || return 1
+    find "/proc/$pid/fd" -lname "socket:\[$inode\]" 2>/dev/null | grep -q . || return 1
+  done
+  [ "$listening" -eq 1 ]
+}
+
+# alive PID NAME: fails with one line when the server PID (NAME) has ended.
+alive() {
+  kill -0 "$1" 2>/dev/null || { echo "${0##*/}: $2 ($1) has ended" >&2; exit 1; }
 }
 
 # start_session_bus: a D-Bus session bus of the runner's own, ended with it,

@@ -49,10 +49,15 @@ else
   "$work/kwin_wayland" --x11-display "$DISPLAY" --socket "$socket" --width 1024 --height 768 \
     --no-lockscreen --no-global-shortcuts >"$work/compositor.log" 2>&1 &
 fi
-started+=($!)
+compositor_pid=$!
+started+=("$compositor_pid")
 unset DBUS_SESSION_BUS_ADDRESS
-wait_until 300 test -S "$work/$socket" ||
-  { echo "$compositor did not start:" >&2; cat "$work/compositor.log" >&2; exit 1; }
+# The socket is in the runner's own folder: whoever listens there is the
+# compositor the runner started.
+wait_until 300 eval 'test -S "$work/$socket" || ! kill -0 "$compositor_pid" 2>/dev/null' || true
+test -S "$work/$socket" || { echo "${0##*/}: $compositor made no Wayland socket within 30 s" >&2; exit 1; }
+alive "$compositor_pid" "$compositor"
+alive "$xvfb_pid" Xvfb
 
 export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
 run_command "$@"

@@ -56,15 +56,12 @@ fi
 running="$work/openbox-running"
 wm_ready() { [ -e "$running" ]; }
 if [ -n "$window_manager" ]; then
-  # openbox gives up at once when it cannot open the display; try it again.
-  for _ in 1 2 3; do
-    openbox "${openbox_args[@]}" --startup "touch $running" >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    started+=("$wm_pid")
-    wait_until 200 eval 'wm_ready || ! kill -0 "$wm_pid" 2>/dev/null' || true
-    wm_ready && break
-  done
-  wm_ready || { echo "openbox did not start:" >&2; cat "$work/openbox.log" "$work/xvfb.log" >&2; exit 1; }
+  openbox "${openbox_args[@]}" --startup "touch $running" >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  started+=("$wm_pid")
+  wait_until 300 eval 'wm_ready || ! kill -0 "$wm_pid" 2>/dev/null' || true
+  wm_ready || { echo "${0##*/}: openbox did not start within 30 s on $DISPLAY" >&2; exit 1; }
+  alive "$xvfb_pid" Xvfb
 fi
 
 export QT_QPA_PLATFORM=xcb

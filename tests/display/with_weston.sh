@@ -19,9 +19,13 @@ export XDG_RUNTIME_DIR="$work"
 chmod 700 "$XDG_RUNTIME_DIR"
 socket="wayland-tavrix"
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$work/weston.log" 2>&1 &
-started+=($!)
-wait_until 100 test -S "$work/$socket" ||
-  { echo "weston did not start:" >&2; cat "$work/weston.log" >&2; exit 1; }
+weston_pid=$!
+started+=("$weston_pid")
+# The socket is in the runner's own folder: whoever listens there is the
+# weston the runner started.
+wait_until 200 eval 'test -S "$work/$socket" || ! kill -0 "$weston_pid" 2>/dev/null' || true
+test -S "$work/$socket" || { echo "${0##*/}: weston made no Wayland socket within 20 s" >&2; exit 1; }
+alive "$weston_pid" weston
 
 export WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland
 # Qt's Wayland text input dereferences the seat's input device on every key

@@ -53,7 +53,7 @@ started+=($!)
 a11y_bus_up() {
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
 }
-wait_until 200 a11y_bus_up || { echo "the accessibility bus did not start:" >&2; cat "$work/at-spi.log" >&2; exit 1; }
+wait_until 200 a11y_bus_up || { echo "${0##*/}: the accessibility bus did not start within 20 s" >&2; exit 1; }
 dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
   string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
 
@@ -65,16 +65,12 @@ start_window_manager() {
     openbox) openbox ;;
   esac
 }
-# A window manager can give up at once when it cannot open the display on a
-# busy machine: it is tried again.
-for _ in 1 2 3; do
-  start_window_manager >>"$work/wm.log" 2>&1 &
-  wm_pid=$!
-  started+=("$wm_pid")
-  wait_until 300 eval 'wm_ready || ! kill -0 "$wm_pid" 2>/dev/null' || true
-  wm_ready && break
-done
-wm_ready || { echo "$window_manager did not start:" >&2; cat "$work/wm.log" "$work/xvfb.log" >&2; exit 1; }
+start_window_manager >"$work/wm.log" 2>&1 &
+wm_pid=$!
+started+=("$wm_pid")
+wait_until 300 eval 'wm_ready || ! kill -0 "$wm_pid" 2>/dev/null' || true
+wm_ready || { echo "${0##*/}: $window_manager did not take $DISPLAY within 30 s" >&2; exit 1; }
+alive "$xvfb_pid" Xvfb
 
 export QT_QPA_PLATFORM=xcb TAVRIX_A11Y_BUS=1
 run_command "$@"
