@@ -3,6 +3,8 @@
 // from xdotool. What Orca speaks is read from its debug log; each check waits
 // for Orca, at its own pace, with a limit of many seconds. The quiz is played
 // three times, so that a dropped announcement cannot pass by luck.
+#include <signal.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -68,6 +70,7 @@ class OrcaLog {
             still.start();
           }
           silent_ = still.elapsed() >= kSilentMs;
+          if (silent_) DumpOrca();
           return silent_;
         },
         ms);
@@ -110,6 +113,15 @@ class OrcaLog {
   }
 
  private:
+  // Asks a silent Orca where it waits: with_orca.sh names its process, and
+  // on SIGUSR1 each of its threads writes its stack to the runner's log,
+  // which the runner prints when the test fails.
+  static void DumpOrca() {
+    bool ok = false;
+    const int pid = qEnvironmentVariableIntValue("ORCA_PID", &ok);
+    if (ok && pid > 0) ::kill(pid, SIGUSR1);
+  }
+
   QString path_;
   qint64 read_ = 0;
   QStringList spoken_;

@@ -42,7 +42,7 @@ runner_cleanup() {
     for log in "$work"/*.log "$work"/*.out; do
       [ -s "$log" ] || continue
       echo "--- the end of ${log##*/} (${0##*/}, exit status $status):" >&2
-      tail -n 25 "$log" >&2
+      tail -n 60 "$log" >&2
     done
   fi
   for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done

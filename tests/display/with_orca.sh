@@ -44,9 +44,16 @@ orca_pid=$!
 started+=("$orca_pid")
 orca_on() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORCA_DEBUG_LOG" 2>/dev/null; }
 wait_until 600 eval 'orca_on || ! kill -0 "$orca_pid" 2>/dev/null' || true
-orca_on || { echo "with_orca.sh: Orca did not start:" >&2; cat "$work/orca.out" >&2; exit 1; }
+orca_on || { echo "with_orca.sh: Orca did not say it was on within 60 s" >&2; exit 1; }
 
+# The test asks a silent Orca where it waits (SIGUSR1, orca_python); so
+# does the runner when the test fails.
+export ORCA_PID="$orca_pid"
 status=0
 "$@" || status=$?
-if [ "$status" -ne 0 ] && [ -n "${ORCA_KEEP_LOG:-}" ]; then cp "$ORCA_DEBUG_LOG" "$ORCA_KEEP_LOG"; fi
+if [ "$status" -ne 0 ]; then
+  # Where Orca stands, in orca.out, which the runner prints with the logs.
+  if kill -USR1 "$orca_pid" 2>/dev/null; then sleep 2; else echo "with_orca.sh: Orca ($orca_pid) has ended" >&2; fi
+  if [ -n "${ORCA_KEEP_LOG:-}" ]; then cp "$ORCA_DEBUG_LOG" "$ORCA_KEEP_LOG"; cp "$work/orca.out" "$ORCA_KEEP_LOG.out"; fi
+fi
 exit "$status"

@@ -16,3 +16,11 @@ def _open_log_line_buffered(file, mode="r", buffering=-1, *args, **kwargs):
 
 
 builtins.open = _open_log_line_buffered
+
+# A runner that sees the test fail sends SIGUSR1: every thread of Orca then
+# writes where it stands to standard error (the runner's orca.out), which
+# tells where a silent Orca waits.
+import faulthandler
+import signal
+
+faulthandler.register(signal.SIGUSR1, all_threads=True)
