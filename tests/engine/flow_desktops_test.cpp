@@ -187,19 +187,21 @@ std::string OracleState(const std::vector<Happening>& history, int step, const S
   const bool start = flow.State(Screen::Start) == ScreenState::Shown;
   const bool quiz = flow.State(Screen::Quiz) == ScreenState::Shown;
   const bool about = flow.State(Screen::About) == ScreenState::Shown;
+  const bool quizMade = flow.State(Screen::Quiz) != ScreenState::NotCreated;
+  // Each continuation can be true from here (the oracle refuses the others).
   const std::vector<std::pair<bool, std::vector<Happening>>> probes = {
       {quiz, {is(W::Quiz)}},
       {quiz && about, {is(W::About), is(W::Quiz)}},
       {quiz && start, {is(W::Start), is(W::Quiz)}},
       {quiz, {is(W::OtherApplication), is(W::Quiz)}},
-      {true, {did(K::Close), is(W::Quiz)}},
-      {true, {did(K::Play), is(W::Quiz)}},
+      {about, {did(K::Close), is(W::Quiz)}},
+      {start, {did(K::Play), is(W::Quiz)}},
       {quiz, {did(K::ClosedFromOutside, Screen::About), is(W::Quiz)}},
       {quiz, {did(K::AboutItem), is(W::About), is(W::Quiz)}},
       {quiz, {did(K::AboutItem), is(W::About), did(K::ClosedFromOutside, Screen::About), is(W::Quiz)}},
-      {true, {did(K::ExitGameYes), is(W::Start), did(K::Play), is(W::Quiz)}},
-      {true, {did(K::ClosedFromOutside, Screen::Quiz), did(K::Play), is(W::Quiz)}},
-      {true, {did(K::ClosedFromOutside, Screen::Quiz), did(K::Close), is(W::Quiz)}},
+      {quiz, {did(K::ExitGameYes), is(W::Start), did(K::Play), is(W::Quiz)}},
+      {quizMade && start, {did(K::ClosedFromOutside, Screen::Quiz), did(K::Play), is(W::Quiz)}},
+      {quizMade && about, {did(K::ClosedFromOutside, Screen::Quiz), did(K::Close), is(W::Quiz)}},
       {quiz && about, {did(K::PlayAgainYes), is(W::About), is(W::Quiz)}},
       {quiz, {did(K::ClosedFromOutside, Screen::Start), is(W::Quiz)}},
   };
