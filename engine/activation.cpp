@@ -5,7 +5,6 @@
 namespace tavrix {
 
 void ActivationModel::Hidden(Screen s) {
-  shown_[Index(s)] = false;
   if (active_ == s) active_.reset();
 }
 

@@ -34,7 +34,7 @@
 // reaches the model.)
 #pragma once
 
-#include <array>
+#include <cstddef>
 #include <optional>
 
 #include "engine/screen.h"
@@ -43,8 +43,10 @@ namespace tavrix {
 
 class ActivationModel {
  public:
-  // The program's own moves, as it makes them.
-  void Shown(Screen s) { shown_[Index(s)] = true; }
+  // Which screens are shown is the screen flow's record, read, not kept.
+  explicit ActivationModel(const ScreenStates& states) : states_(states) {}
+
+  // The program's own moves, told once the screen's state is changed.
   void Hidden(Screen s);
   // Closed from outside: its frame, a taskbar, its window destroyed. It is
   // gone as a hidden screen is.
@@ -60,12 +62,11 @@ class ActivationModel {
   bool Pressed(Screen s);
 
  private:
-  static std::size_t Index(Screen s) { return static_cast<std::size_t>(s); }
-  bool IsShown(Screen s) const { return shown_[Index(s)]; }
+  bool IsShown(Screen s) const { return states_[static_cast<std::size_t>(s)] == ScreenState::Shown; }
   // s is the active screen now.
   bool BecomeActive(Screen s);
 
-  std::array<bool, 3> shown_{};
+  const ScreenStates& states_;
   std::optional<Screen> active_;
   struct Wait {
     std::optional<Screen> reported;  // another screen the desktop reported since the showing

@@ -31,7 +31,6 @@ void ScreenFlow::Need(Screen s) {
 void ScreenFlow::ShowScreen(Screen s) {
   Need(s);
   StateOf(s) = ScreenState::Shown;
-  activation_.Shown(s);
   layer_.Show(s);
   // What the showing activates, once the handler has returned.
   events_.Post(DeferredEvents::Event::Activated(s));

@@ -26,16 +26,15 @@ export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v c
 export CCACHE_BASEDIR=$scratch CCACHE_NOHASHDIR=1
 
 read -r -d '' table <<'EOF' || true
-shown-never        @ engine/activation.h   @ void Shown(        @ shown_[Index(s)] = true;                   @
+shown-read-never   @ engine/activation.h   @ bool IsShown(      @ == ScreenState::Shown;                    @ == ScreenState::Shown && false;
 box-closed-never   @ engine/activation.h   @ void BoxClosed(    @ boxReturn_ = true;                         @
-hidden-keeps-shown @ engine/activation.cpp @ ::Hidden(          @ shown_[Index(s)] = false;                  @
+shown-read-made    @ engine/activation.h   @ bool IsShown(      @ == ScreenState::Shown;                    @ != ScreenState::NotCreated;
 hidden-keeps-active@ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @
 hidden-always-none @ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @ active_.reset();
 closed-no-wait-end @ engine/activation.cpp @ ::Closed(          @ if (wait_) {                               @ if (false) {
 closed-no-reported @ engine/activation.cpp @ ::Closed(          @ if (wait_->reported) active_ = wait_->reported; @
 closed-always-rep  @ engine/activation.cpp @ ::Closed(          @ if (wait_->reported) active_ = wait_->reported; @ active_ = wait_->reported;
 closed-keeps-wait  @ engine/activation.cpp @ ::Closed(          @ wait_.reset();                             @
-closed-keeps-shown @ engine/activation.cpp @ ::Closed(          @ Hidden(s);                                 @
 show-any-screen    @ engine/activation.cpp @ ::AfterShow(       @ s != Screen::Quiz ||                       @
 show-hidden        @ engine/activation.cpp @ ::AfterShow(       @ || !IsShown(s)                             @
 show-keeps-wait    @ engine/activation.cpp @ ::AfterShow(       @ wait_.reset();                             @
