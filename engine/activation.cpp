@@ -6,6 +6,7 @@ namespace tavrix {
 
 void ActivationModel::Hidden(Screen s) {
   if (active_ == s) active_.reset();
+  if (left_ == s) left_.reset();
 }
 
 void ActivationModel::Closed(Screen s) {
@@ -21,6 +22,7 @@ bool ActivationModel::AfterShow(Screen s) {
   // showing was handled is not there to activate.
   if (s != Screen::Quiz || !IsShown(s)) return false;
   wait_.reset();
+  left_.reset();
   if (active_ != s) wait_ = Wait{};
   active_ = s;
   return true;
@@ -32,11 +34,16 @@ bool ActivationModel::Reported(Screen s) {
   if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false;
   // The desktop may still activate a window that was just hidden. While
   // waiting, such a report shows that the desktop is still telling of its
-  // moves from before the showing: the reports behind it are as old.
+  // moves from before the showing: the reports behind it are as old, and
+  // those before it older, so that nothing is reported since the showing.
   if (!IsShown(s)) {
-    if (wait_) wait_->stale = true;
+    if (wait_) {
+      wait_->stale = true;
+      wait_->reported.reset();
+    }
     return false;
   }
+  left_.reset();
   if (!wait_) return BecomeActive(s);
   if (s == Screen::Quiz) {
     wait_.reset();
@@ -52,8 +59,15 @@ bool ActivationModel::Pressed(Screen s) {
   if (wait_) {
     const bool moved = wait_->reported.has_value();
     wait_.reset();
-    if (!moved) return false;
+    if (!moved) {
+      if (s != Screen::Quiz) left_ = s;
+      return false;
+    }
   }
+  // Where the desktop left the player at a refused showing, their presses
+  // are no move.
+  if (left_ == s) return false;
+  left_.reset();
   return BecomeActive(s);
 }
 

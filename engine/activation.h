@@ -21,11 +21,14 @@
 // may pass the focus through another window of the program on its way: its
 // reports of other screens are held back until it reports the quiz screen,
 // the player presses something, or a screen is closed from outside. A press
-// or a close then takes the screen reported last as the active one, the
-// player having gone there. With nothing reported since the showing, the
-// desktop refused the quiz screen the focus and left the player where they
-// were: the quiz screen is the active one all the same (Play and Close are
-// the activation), and the player's first move to it is none.
+// is the player in its screen, whatever was reported (the quiz screen's
+// report may come behind a press in it); a close takes the screen reported
+// last as the active one, the player having gone there. With nothing
+// reported since the showing, the desktop refused the quiz screen the focus
+// and left the player where they were: the quiz screen is the active one all
+// the same (Play and Close are the activation), the player's presses in the
+// screen they were left in are no move, until the desktop reports one, and
+// the player's first move to the quiz screen is none.
 //
 // When a message box closes, the desktop hands the focus back to the quiz
 // screen: its next report, if it is of the quiz screen, is that return,
@@ -72,8 +75,9 @@ class ActivationModel {
     std::optional<Screen> reported;  // another screen the desktop reported since the showing
     bool stale = false;
   };
-  std::optional<Wait> wait_;  // the desktop has not yet reported the quiz screen that Play or Close showed
-  bool boxReturn_ = false;    // a message box closed; the desktop's next report may be its return
+  std::optional<Wait> wait_;    // the desktop has not yet reported the quiz screen that Play or Close showed
+  std::optional<Screen> left_;  // where the desktop left the player at a refused showing
+  bool boxReturn_ = false;      // a message box closed; the desktop's next report may be its return
 };
 
 }  // namespace tavrix

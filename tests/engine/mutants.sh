@@ -53,6 +53,15 @@ report-never-waits @ engine/activation.cpp @ ::Reported(        @ if (!wait_) re
 wait-quiz-held     @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (false) {
 wait-any-ends      @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (true) {
 wait-not-held      @ engine/activation.cpp @ ::Reported(        @ wait_->reported = s;                       @
+press-takes-reported@ engine/activation.cpp @ ::Pressed(        @ const bool moved = wait_->reported.has_value(); @ const bool moved = wait_->reported.has_value();\n    if (moved) s = *wait_->reported;
+press-box-below-shown@ engine/activation.cpp @ ::Pressed(       @ boxReturn_ = false;\n  if (!IsShown(s)) return false; @ if (!IsShown(s)) return false;\n  boxReturn_ = false;
+press-hidden-ends-wait@ engine/activation.cpp @ ::Pressed(      @ if (!IsShown(s)) return false;             @ if (!IsShown(s)) {\n    wait_.reset();\n    return false;\n  }
+stale-keeps-reported@ engine/activation.cpp @ ::Reported(       @ wait_->reported.reset();                   @
+left-never         @ engine/activation.cpp @ ::Pressed(         @ if (s != Screen::Quiz) left_ = s;          @
+left-ignored       @ engine/activation.cpp @ ::Pressed(         @ if (left_ == s) return false;              @
+left-kept-on-press @ engine/activation.cpp @ ::Pressed(         @ left_.reset();\n  return BecomeActive(s); @ return BecomeActive(s);
+left-kept-on-report@ engine/activation.cpp @ ::Reported(        @ left_.reset();                             @
+left-kept-on-show  @ engine/activation.cpp @ ::AfterShow(       @ left_.reset();                             @
 press-keeps-box    @ engine/activation.cpp @ ::Pressed(         @ boxReturn_ = false;                        @
 press-hidden       @ engine/activation.cpp @ ::Pressed(         @ if (!IsShown(s)) return false;             @
 press-keeps-wait   @ engine/activation.cpp @ ::Pressed(         @ wait_.reset();                             @
