@@ -22,7 +22,6 @@ bool ActivationModel::AfterShow(Screen s) {
   // showing was handled is not there to activate.
   if (s != Screen::Quiz || !IsShown(s)) return false;
   wait_.reset();
-  left_.reset();
   if (active_ != s) wait_ = Wait{};
   active_ = s;
   return true;
@@ -54,7 +53,7 @@ bool ActivationModel::Reported(Screen s) {
 }
 
 bool ActivationModel::Pressed(Screen s) {
-  boxReturn_ = false;
+  if (std::exchange(boxReturn_, false)) returnsUnreported_ = true;
   if (!IsShown(s)) return false;
   if (wait_) {
     const bool moved = wait_->reported.has_value();

@@ -32,9 +32,11 @@
 //
 // When a message box closes, the desktop hands the focus back to the quiz
 // screen: its next report, if it is of the quiz screen, is that return,
-// however late it comes; a press before it means it will not come. (What
-// the desktop and the player do while a box is open is the box's, and never
-// reaches the model.)
+// however late it comes; a press before it means it will not come, and that
+// the desktop reports no box's return (it never does, or it never gave the
+// box the focus): the model awaits none after later boxes. (What the desktop
+// and the player do while a box is open is the box's, and never reaches the
+// model.)
 #pragma once
 
 #include <cstddef>
@@ -54,7 +56,7 @@ class ActivationModel {
   // Closed from outside: its frame, a taskbar, its window destroyed. It is
   // gone as a hidden screen is.
   void Closed(Screen s);
-  void BoxClosed() { boxReturn_ = true; }
+  void BoxClosed() { boxReturn_ = !returnsUnreported_; }
 
   // Each of these answers whether the quiz screen is activated now.
   // The handler that showed s has returned.
@@ -75,9 +77,10 @@ class ActivationModel {
     std::optional<Screen> reported;  // another screen the desktop reported since the showing
     bool stale = false;
   };
-  std::optional<Wait> wait_;    // the desktop has not yet reported the quiz screen that Play or Close showed
-  std::optional<Screen> left_;  // where the desktop left the player at a refused showing
-  bool boxReturn_ = false;      // a message box closed; the desktop's next report may be its return
+  std::optional<Wait> wait_;        // the desktop has not yet reported the quiz screen that Play or Close showed
+  std::optional<Screen> left_;      // where the desktop left the player at a refused showing
+  bool boxReturn_ = false;          // a message box closed; the desktop's next report may be its return
+  bool returnsUnreported_ = false;  // a press came where a box's return was awaited: the desktop reports none
 };
 
 }  // namespace tavrix

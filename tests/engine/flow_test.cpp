@@ -533,6 +533,15 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"TwoPressesWhereTheRefusingDesktopLeftThePlayer",
                  {"play =new", "about", "exit", "rep about", "rep start", "press-close =keep", "level 1", "in start",
                   "rep quiz"}},
+        // Once the player has been in the quiz screen since, by a press there
+        // or by the desktop's report, the start screen is another screen
+        // again: a press in it is a move, and the way back an activation.
+        FlowCase{"APressInTheQuizScreenAfterThePlayerWasLeftElsewhere",
+                 {"play =new", "about", "exit", "rep about", "rep start", "press-close =keep", "in start", "in quiz",
+                  "in start", "rep quiz =keep"}},
+        FlowCase{"AReportOfTheQuizScreenAfterThePlayerWasLeftElsewhere",
+                 {"play =new", "about", "exit", "rep about", "rep start", "press-close =keep", "in start", "rep quiz",
+                  "in start", "rep quiz =keep"}},
         // Close hides the about screen beside the start screen, and the
         // desktop reports the start screen on its way to the quiz screen; a
         // key pressed in the quiz screen reaches the program ahead of the
@@ -565,6 +574,14 @@ INSTANTIATE_TEST_SUITE_P(
         // no other screen became active after Play.
         FlowCase{"OldReportsAfterPlayThenAPressInTheAboutScreen",
                  {"play =new", "about", "exit", "play =new", "rep about", "rep start", "in about", "rep quiz"}},
+        // The desktop refuses the about screen the focus and never reports a
+        // box's return: the player's press after the wrong-answer box shows
+        // it. The quiz screen reported after Close is then Close's, not the
+        // return from Exit Game's box; the player goes to the start screen
+        // and back, an activation.
+        FlowCase{"CloseAfterBoxesWhoseReturnsAreNeverReported",
+                 {"play =new", "rep quiz", "about", "box", "exit", "press-close =keep", "rep quiz", "rep start",
+                  "rep quiz =keep"}},
         FlowCase{"OldReportsAfterPlayThenTheAboutScreenClosed",
                  {"play =new", "about", "exit", "play =new", "rep about", "rep start", "x about", "rep quiz"}}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });

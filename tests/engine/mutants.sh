@@ -27,7 +27,7 @@ export CCACHE_BASEDIR=$scratch CCACHE_NOHASHDIR=1
 
 read -r -d '' table <<'EOF' || true
 shown-read-never   @ engine/activation.h   @ bool IsShown(      @ == ScreenState::Shown;                    @ == ScreenState::Shown && false;
-box-closed-never   @ engine/activation.h   @ void BoxClosed(    @ boxReturn_ = true;                         @
+box-closed-never   @ engine/activation.h   @ void BoxClosed(    @ boxReturn_ = !returnsUnreported_;          @
 shown-read-made    @ engine/activation.h   @ bool IsShown(      @ == ScreenState::Shown;                    @ != ScreenState::NotCreated;
 hidden-keeps-active@ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @
 hidden-always-none @ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @ active_.reset();
@@ -54,15 +54,16 @@ wait-quiz-held     @ engine/activation.cpp @ ::Reported(        @ if (s == Scree
 wait-any-ends      @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (true) {
 wait-not-held      @ engine/activation.cpp @ ::Reported(        @ wait_->reported = s;                       @
 press-takes-reported@ engine/activation.cpp @ ::Pressed(        @ const bool moved = wait_->reported.has_value(); @ const bool moved = wait_->reported.has_value();\n    if (moved) s = *wait_->reported;
-press-box-below-shown@ engine/activation.cpp @ ::Pressed(       @ boxReturn_ = false;\n  if (!IsShown(s)) return false; @ if (!IsShown(s)) return false;\n  boxReturn_ = false;
+press-box-below-shown@ engine/activation.cpp @ ::Pressed(       @ if (std::exchange(boxReturn_, false)) returnsUnreported_ = true;\n  if (!IsShown(s)) return false; @ if (!IsShown(s)) return false;\n  if (std::exchange(boxReturn_, false)) returnsUnreported_ = true;
 press-hidden-ends-wait@ engine/activation.cpp @ ::Pressed(      @ if (!IsShown(s)) return false;             @ if (!IsShown(s)) {\n    wait_.reset();\n    return false;\n  }
 stale-keeps-reported@ engine/activation.cpp @ ::Reported(       @ wait_->reported.reset();                   @
 left-never         @ engine/activation.cpp @ ::Pressed(         @ if (s != Screen::Quiz) left_ = s;          @
 left-ignored       @ engine/activation.cpp @ ::Pressed(         @ if (left_ == s) return false;              @
 left-kept-on-press @ engine/activation.cpp @ ::Pressed(         @ left_.reset();\n  return BecomeActive(s); @ return BecomeActive(s);
 left-kept-on-report@ engine/activation.cpp @ ::Reported(        @ left_.reset();                             @
-left-kept-on-show  @ engine/activation.cpp @ ::AfterShow(       @ left_.reset();                             @
-press-keeps-box    @ engine/activation.cpp @ ::Pressed(         @ boxReturn_ = false;                        @
+press-keeps-box    @ engine/activation.cpp @ ::Pressed(         @ if (std::exchange(boxReturn_, false))      @ if (boxReturn_)
+returns-never-learnt@ engine/activation.cpp @ ::Pressed(        @ returnsUnreported_ = true;                 @ {}
+returns-learnt-unused@ engine/activation.h  @ void BoxClosed(    @ boxReturn_ = !returnsUnreported_;          @ boxReturn_ = true;
 press-hidden       @ engine/activation.cpp @ ::Pressed(         @ if (!IsShown(s)) return false;             @
 press-keeps-wait   @ engine/activation.cpp @ ::Pressed(         @ wait_.reset();                             @
 press-always-moves @ engine/activation.cpp @ ::Pressed(         @ if (!moved) return false;                  @
