@@ -47,7 +47,7 @@ box-return-never   @ engine/activation.cpp @ ::Reported(        @ if (std::excha
 box-return-any     @ engine/activation.cpp @ ::Reported(        @ && s == Screen::Quiz) return false;        @ ) return false;
 box-return-kept    @ engine/activation.cpp @ ::Reported(        @ std::exchange(boxReturn_, false)           @ boxReturn_
 report-hidden      @ engine/activation.cpp @ ::Reported(        @ if (!IsShown(s)) {                         @ if (false) {
-stale-never        @ engine/activation.cpp @ ::Reported(        @ if (wait_) wait_->stale = true;            @
+stale-never        @ engine/activation.cpp @ ::Reported(        @ wait_->stale = true;                       @
 stale-ignored      @ engine/activation.cpp @ ::Reported(        @ } else if (!wait_->stale) {                @ } else {
 report-never-waits @ engine/activation.cpp @ ::Reported(        @ if (!wait_) return BecomeActive(s);        @ return BecomeActive(s);
 wait-quiz-held     @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (false) {
@@ -66,9 +66,9 @@ returns-never-learnt@ engine/activation.cpp @ ::Pressed(        @ returnsUnrepor
 returns-learnt-unused@ engine/activation.h  @ void BoxClosed(    @ boxReturn_ = !returnsUnreported_;          @ boxReturn_ = true;
 press-hidden       @ engine/activation.cpp @ ::Pressed(         @ if (!IsShown(s)) return false;             @
 press-keeps-wait   @ engine/activation.cpp @ ::Pressed(         @ wait_.reset();                             @
-press-always-moves @ engine/activation.cpp @ ::Pressed(         @ if (!moved) return false;                  @
-press-never-moves  @ engine/activation.cpp @ ::Pressed(         @ if (!moved) return false;                  @ return false;
-press-moved-invert @ engine/activation.cpp @ ::Pressed(         @ if (!moved) return false;                  @ if (moved) return false;
+press-always-moves @ engine/activation.cpp @ ::Pressed(         @ if (!moved) {                              @ if (false) {
+press-never-moves  @ engine/activation.cpp @ ::Pressed(         @ if (!moved) {                              @ if (true) {
+press-moved-invert @ engine/activation.cpp @ ::Pressed(         @ if (!moved) {                              @ if (moved) {
 press-no-activation@ engine/activation.cpp @ ::Pressed(         @ return BecomeActive(s);                    @ BecomeActive(s);\n  return false;
 become-any-screen  @ engine/activation.cpp @ ::BecomeActive(    @ s == Screen::Quiz &&                       @
 become-always      @ engine/activation.cpp @ ::BecomeActive(    @ && active_ != s                            @
