@@ -5,7 +5,10 @@
 namespace tavrix {
 
 void ActivationModel::Hidden(Screen s) {
-  if (active_ == s) active_.reset();
+  if (active_ == s) {
+    active_.reset();
+    heard_ = false;
+  }
   if (left_ == s) left_.reset();
 }
 
@@ -22,12 +25,17 @@ bool ActivationModel::AfterShow(Screen s) {
   // showing was handled is not there to activate.
   if (s != Screen::Quiz || !IsShown(s)) return false;
   wait_.reset();
-  if (active_ != s) wait_ = Wait{};
+  // With no screen of the program active, and the desktop heard from since
+  // the active one was hidden, the focus is outside the program: there is
+  // nothing to pass on from, nor any report of the program's earlier moves
+  // still to come.
+  if (active_ != s && (active_ || !heard_)) wait_ = Wait{};
   active_ = s;
   return true;
 }
 
 bool ActivationModel::Reported(Screen s) {
+  heard_ = true;
   // The quiz screen given the focus back by a message box is no activation,
   // whatever came between (Exit Game hid it, Close showed it again).
   if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false;

@@ -28,7 +28,12 @@
 // and left the player where they were: the quiz screen is the active one all
 // the same (Play and Close are the activation), the player's presses in the
 // screen they were left in are no move, until the desktop reports one, and
-// the player's first move to the quiz screen is none.
+// the player's first move to the quiz screen is none. Where no screen of the
+// program was active before the showing, and the desktop has reported
+// something since the program hid the one that was, the focus was outside
+// the program and the desktop's reports of the program's earlier moves are
+// all in: the desktop has nothing to pass on, and a report of another screen
+// after the showing is the player's move.
 //
 // When a message box closes, the desktop hands the focus back to the quiz
 // screen: its next report, if it is of the quiz screen, is that return,
@@ -79,6 +84,7 @@ class ActivationModel {
   };
   std::optional<Wait> wait_;        // the desktop has not yet reported the quiz screen that Play or Close showed
   std::optional<Screen> left_;      // where the desktop left the player at a refused showing
+  bool heard_ = false;              // the desktop has reported since the program hid its active screen
   bool boxReturn_ = false;          // a message box closed; the desktop's next report may be its return
   bool returnsUnreported_ = false;  // a press came where a box's return was awaited: the desktop reports none
 };

@@ -582,6 +582,16 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"CloseAfterBoxesWhoseReturnsAreNeverReported",
                  {"play =new", "rep quiz", "about", "box", "exit", "press-close =keep", "rep quiz", "rep start",
                   "rep quiz =keep"}},
+        // The desktop refuses the about screen the focus; Exit Game's box
+        // hands the focus back to the quiz screen, reported, and Exit Game
+        // hides it: the desktop reports nothing more, and the focus is
+        // outside the program. Close, pressed by an assistive technology,
+        // is refused the focus too; the start screen reported after it is
+        // the player's move there, and the way back to the quiz screen an
+        // activation.
+        FlowCase{
+            "CloseWithTheFocusOutsideTheProgram",
+            {"play =new", "rep quiz", "about", "exit", "rep quiz", "press-close =keep", "rep start", "rep quiz =keep"}},
         FlowCase{"OldReportsAfterPlayThenTheAboutScreenClosed",
                  {"play =new", "about", "exit", "play =new", "rep about", "rep start", "x about", "rep quiz"}}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });

@@ -57,6 +57,9 @@ press-takes-reported@ engine/activation.cpp @ ::Pressed(        @ const bool mov
 press-box-below-shown@ engine/activation.cpp @ ::Pressed(       @ if (std::exchange(boxReturn_, false)) returnsUnreported_ = true;\n  if (!IsShown(s)) return false; @ if (!IsShown(s)) return false;\n  if (std::exchange(boxReturn_, false)) returnsUnreported_ = true;
 press-hidden-ends-wait@ engine/activation.cpp @ ::Pressed(      @ if (!IsShown(s)) return false;             @ if (!IsShown(s)) {\n    wait_.reset();\n    return false;\n  }
 stale-keeps-reported@ engine/activation.cpp @ ::Reported(       @ wait_->reported.reset();                   @
+heard-never        @ engine/activation.cpp @ ::Reported(        @ heard_ = true;                             @
+heard-kept-at-hide @ engine/activation.cpp @ ::Hidden(          @ heard_ = false;                            @
+heard-ignored      @ engine/activation.cpp @ ::AfterShow(       @ (active_ || !heard_)                       @ true
 left-never         @ engine/activation.cpp @ ::Pressed(         @ if (s != Screen::Quiz) left_ = s;          @
 left-ignored       @ engine/activation.cpp @ ::Pressed(         @ if (left_ == s) return false;              @
 left-kept-on-press @ engine/activation.cpp @ ::Pressed(         @ left_.reset();\n  return BecomeActive(s); @ return BecomeActive(s);
