@@ -8,6 +8,7 @@ void ActivationModel::Hidden(Screen s) {
   if (active_ == s) {
     active_.reset();
     heard_ = false;
+    handOff_ = HandOff{states_};
   }
   if (left_ == s) left_.reset();
 }
@@ -23,6 +24,8 @@ void ActivationModel::Closed(Screen s) {
 bool ActivationModel::AfterShow(Screen s) {
   // Only Play and Close show the quiz screen; a screen closed before its
   // showing was handled is not there to activate.
+  // A screen shown anew lies on top: the desktop may hand it the focus.
+  passedOver_[Index(s)] = false;
   if (s != Screen::Quiz || !IsShown(s)) return false;
   wait_.reset();
   // With no screen of the program active, and the desktop heard from since
@@ -36,6 +39,21 @@ bool ActivationModel::AfterShow(Screen s) {
 
 bool ActivationModel::Reported(Screen s) {
   heard_ = true;
+  if (handOff_) {
+    if (boxReturn_ && s == Screen::Quiz) {
+      handOff_->afterReturn = true;
+    } else {
+      // The box's return reported, and then a screen shown since the hiding:
+      // the desktop handed the focus outside the program, past the screens
+      // that were shown.
+      if (handOff_->afterReturn && handOff_->shown[Index(s)] != ScreenState::Shown) {
+        for (std::size_t i = 0; i < passedOver_.size(); ++i) {
+          passedOver_[i] = handOff_->shown[i] == ScreenState::Shown;
+        }
+      }
+      handOff_.reset();
+    }
+  }
   // The quiz screen given the focus back by a message box is no activation,
   // whatever came between (Exit Game hid it, Close showed it again).
   if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false;
@@ -52,6 +70,12 @@ bool ActivationModel::Reported(Screen s) {
   }
   left_.reset();
   if (!wait_) return BecomeActive(s);
+  // The desktop passes the focus on as it handed it before: not to a screen
+  // it passed over then. Such a screen reported is the player's move.
+  if (passedOver_[Index(s)]) {
+    wait_.reset();
+    return BecomeActive(s);
+  }
   if (s == Screen::Quiz) {
     wait_.reset();
   } else if (!wait_->stale) {
@@ -81,6 +105,7 @@ bool ActivationModel::Pressed(Screen s) {
 bool ActivationModel::BecomeActive(Screen s) {
   const bool activation = s == Screen::Quiz && active_ != s;
   active_ = s;
+  passedOver_[Index(s)] = false;
   return activation;
 }
 

@@ -33,7 +33,12 @@
 // something since the program hid the one that was, the focus was outside
 // the program and the desktop's reports of the program's earlier moves are
 // all in: the desktop has nothing to pass on, and a report of another screen
-// after the showing is the player's move.
+// after the showing is the player's move. The desktop hands the focus on as it
+// did before: where it reported a message box's return and then a screen the
+// program showed after hiding its active one, it handed the focus outside the
+// program, past the screens that were shown; until one of them is active or
+// shown anew, it is not where the desktop passes the focus, and its report
+// while waiting is the player's move.
 //
 // When a message box closes, the desktop hands the focus back to the quiz
 // screen: its next report, if it is of the quiz screen, is that return,
@@ -44,6 +49,7 @@
 // model.)
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 
@@ -72,7 +78,8 @@ class ActivationModel {
   bool Pressed(Screen s);
 
  private:
-  bool IsShown(Screen s) const { return states_[static_cast<std::size_t>(s)] == ScreenState::Shown; }
+  static std::size_t Index(Screen s) { return static_cast<std::size_t>(s); }
+  bool IsShown(Screen s) const { return states_[Index(s)] == ScreenState::Shown; }
   // s is the active screen now.
   bool BecomeActive(Screen s);
 
@@ -82,11 +89,20 @@ class ActivationModel {
     std::optional<Screen> reported;  // another screen the desktop reported since the showing
     bool stale = false;
   };
-  std::optional<Wait> wait_;        // the desktop has not yet reported the quiz screen that Play or Close showed
-  std::optional<Screen> left_;      // where the desktop left the player at a refused showing
-  bool heard_ = false;              // the desktop has reported since the program hid its active screen
-  bool boxReturn_ = false;          // a message box closed; the desktop's next report may be its return
-  bool returnsUnreported_ = false;  // a press came where a box's return was awaited: the desktop reports none
+  std::optional<Wait> wait_;    // the desktop has not yet reported the quiz screen that Play or Close showed
+  std::optional<Screen> left_;  // where the desktop left the player at a refused showing
+  bool heard_ = false;          // the desktop has reported since the program hid its active screen
+  // Where the desktop handed the focus when the program hid its active
+  // screen, until its reports tell: the screens shown then, and whether a
+  // message box's return has been reported since.
+  struct HandOff {
+    ScreenStates shown;
+    bool afterReturn = false;
+  };
+  std::optional<HandOff> handOff_;
+  std::array<bool, 3> passedOver_{};  // shown screens the desktop handed the focus past, not active since
+  bool boxReturn_ = false;            // a message box closed; the desktop's next report may be its return
+  bool returnsUnreported_ = false;    // a press came where a box's return was awaited: the desktop reports none
 };
 
 }  // namespace tavrix

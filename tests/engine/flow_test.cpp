@@ -592,6 +592,27 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{
             "CloseWithTheFocusOutsideTheProgram",
             {"play =new", "rep quiz", "about", "exit", "rep quiz", "press-close =keep", "rep start", "rep quiz =keep"}},
+        // Exit Game's box hands the focus back to the quiz screen, reported,
+        // and the start screen that Exit Game shows is reported next: the
+        // desktop handed the focus outside the program when Exit Game hid
+        // the quiz screen, past the about screen, which it had refused the
+        // focus. At Play it hands the focus on the same way: the about
+        // screen reported after Play is the player's move there, and the
+        // move on to the quiz screen an activation (with the flag "0", new
+        // questions). Without the box's return reported, the desktop may
+        // have handed the focus to the about screen and reported only its
+        // last move (PlayPassingThroughTheAboutScreen).
+        FlowCase{"PlayAfterTheDesktopHandedTheFocusPastTheAboutScreen",
+                 {"play =new", "rep quiz", "about", "exit", "rep quiz", "rep start", "play =new", "rep about",
+                  "rep quiz =new"}},
+        // Once the about screen has been active, or been shown anew, the
+        // desktop may hand the focus to it again.
+        FlowCase{"PlayAfterTheAboutScreenPassedOverWasActive",
+                 {"play =new", "rep quiz", "about", "exit", "rep quiz", "rep start", "rep about", "rep start",
+                  "play =new", "rep about", "rep quiz"}},
+        FlowCase{"PlayAfterTheAboutScreenPassedOverWasShownAnew",
+                 {"play =new", "rep quiz", "about", "exit", "rep quiz", "rep start", "press-close =keep", "rep quiz",
+                  "about", "rep start", "play =keep", "rep about", "rep quiz"}},
         FlowCase{"OldReportsAfterPlayThenTheAboutScreenClosed",
                  {"play =new", "about", "exit", "play =new", "rep about", "rep start", "x about", "rep quiz"}}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });

@@ -60,6 +60,11 @@ stale-keeps-reported@ engine/activation.cpp @ ::Reported(       @ wait_->reporte
 heard-never        @ engine/activation.cpp @ ::Reported(        @ heard_ = true;                             @
 heard-kept-at-hide @ engine/activation.cpp @ ::Hidden(          @ heard_ = false;                            @
 heard-ignored      @ engine/activation.cpp @ ::AfterShow(       @ (active_ || !heard_)                       @ true
+passed-over-ignored@ engine/activation.cpp @ ::Reported(        @ if (passedOver_[Index(s)]) {               @ if (false) {
+handoff-any-burst  @ engine/activation.cpp @ ::Reported(        @ handOff_->afterReturn &&                   @
+handoff-never      @ engine/activation.cpp @ ::Hidden(          @ handOff_ = HandOff{states_};               @
+passed-kept-active @ engine/activation.cpp @ ::BecomeActive(    @ passedOver_[Index(s)] = false;             @
+passed-kept-shown  @ engine/activation.cpp @ ::AfterShow(       @ passedOver_[Index(s)] = false;             @
 left-never         @ engine/activation.cpp @ ::Pressed(         @ if (s != Screen::Quiz) left_ = s;          @
 left-ignored       @ engine/activation.cpp @ ::Pressed(         @ if (left_ == s) return false;              @
 left-kept-on-press @ engine/activation.cpp @ ::Pressed(         @ left_.reset();\n  return BecomeActive(s); @ return BecomeActive(s);
