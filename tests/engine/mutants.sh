@@ -29,8 +29,8 @@ read -r -d '' table <<'EOF' || true
 shown-read-never   @ engine/activation.h   @ bool IsShown(      @ == ScreenState::Shown;                    @ == ScreenState::Shown && false;
 box-closed-never   @ engine/activation.h   @ void BoxClosed(    @ boxReturn_ = !returnsUnreported_;          @
 shown-read-made    @ engine/activation.h   @ bool IsShown(      @ == ScreenState::Shown;                    @ != ScreenState::NotCreated;
-hidden-keeps-active@ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @
-hidden-always-none @ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @ active_.reset();
+hidden-keeps-active@ engine/activation.cpp @ ::Hidden(          @ active_.reset();                           @
+hidden-always-none @ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) {                        @ if (true) {
 closed-no-wait-end @ engine/activation.cpp @ ::Closed(          @ if (wait_) {                               @ if (false) {
 closed-no-reported @ engine/activation.cpp @ ::Closed(          @ if (wait_->reported) active_ = wait_->reported; @
 closed-always-rep  @ engine/activation.cpp @ ::Closed(          @ if (wait_->reported) active_ = wait_->reported; @ active_ = wait_->reported;
