@@ -38,9 +38,9 @@ closed-keeps-wait  @ engine/activation.cpp @ ::Closed(          @ wait_.reset();
 show-any-screen    @ engine/activation.cpp @ ::AfterShow(       @ s != Screen::Quiz ||                       @
 show-hidden        @ engine/activation.cpp @ ::AfterShow(       @ || !IsShown(s)                             @
 show-keeps-wait    @ engine/activation.cpp @ ::AfterShow(       @ wait_.reset();                             @
-show-never-waits   @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @
-show-always-waits  @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @ wait_ = Wait{};
-show-waits-inverted@ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @ if (active_ == s) wait_ = Wait{};
+show-never-waits   @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s && (active_ || !heard_)) wait_ = Wait{}; @
+show-always-waits  @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s && (active_ || !heard_)) wait_ = Wait{}; @ wait_ = Wait{};
+show-waits-inverted@ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s && (active_ || !heard_)) wait_ = Wait{}; @ if (active_ == s) wait_ = Wait{};
 show-keeps-active  @ engine/activation.cpp @ ::AfterShow(       @ active_ = s;                               @
 show-no-activation @ engine/activation.cpp @ ::AfterShow(       @ return true;                               @ return false;
 box-return-never   @ engine/activation.cpp @ ::Reported(        @ if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false; @
