@@ -31,7 +31,6 @@ void ScreenFlow::Need(Screen s) {
 void ScreenFlow::ShowScreen(Screen s) {
   Need(s);
   StateOf(s) = ScreenState::Shown;
-  activation_.Shown(s);
   layer_.Show(s);
   // What the showing activates, once the handler has returned.
   events_.Post(DeferredEvents::Event::Activated(s));
@@ -85,7 +84,10 @@ void ScreenFlow::Activate() {
   quiz.Form_Activate();
   // A new quiz screen has no rows to keep: whatever the flag says, it opens
   // with questions. (A flag of "1" can reach it when the screen was closed
-  // from its frame and made again by the about screen's Close.)
+  // from its frame and made again by the about screen's Close.) This departs
+  // from the activation handling's own rule, under which any flag but "0"
+  // leaves the rows as they are, here blank: the first activation of every
+  // quiz screen is taken as the first Play's, which always shows questions.
   if (std::exchange(quizNew_, false) && quiz.Row(1).State() == RowState::Blank) quiz.NewQuiz();
 }
 

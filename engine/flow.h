@@ -153,11 +153,11 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
 
   rt::Services rt_;
   WindowLayer& layer_;
-  ScreenState states_[3] = {ScreenState::NotCreated, ScreenState::NotCreated, ScreenState::NotCreated};
+  ScreenStates states_ = {ScreenState::NotCreated, ScreenState::NotCreated, ScreenState::NotCreated};
   std::optional<Quiz> quiz_;
   std::optional<std::string> txtGiveup_;
-  ActivationModel activation_;  // which screen is active, and so when the quiz screen is activated
-  bool quizNew_ = false;        // created and not activated yet
+  ActivationModel activation_{states_};  // which screen is active, and so when the quiz screen is activated
+  bool quizNew_ = false;                 // created and not activated yet
   DeferredEvents events_{*this};
   FocusRecord focus_{events_};
 };

@@ -98,6 +98,29 @@ std::size_t ProgramEnd(const History& history) {
   throw std::invalid_argument("happening " + std::to_string(i) + ": " + what);
 }
 
+// Whether `screen` was ever created before history[at]: the start screen at
+// program start, the quiz screen at the first Play ("The quiz screen is
+// created at the first Play"; Close makes it visible, which creates it too),
+// the about screen at the quiz screen's first activation, which Play or Close
+// is, or when the About menu item shows it.
+bool EverCreatedBefore(const History& history, std::size_t at, Screen screen) {
+  for (std::size_t j = 0; j < at; ++j) {
+    const Kind kind = history[j].kind;
+    switch (screen) {
+      case Screen::Start:
+        if (kind == Kind::Start) return true;
+        break;
+      case Screen::Quiz:
+        if (kind == Kind::Play || kind == Kind::Close) return true;
+        break;
+      case Screen::About:
+        if (kind == Kind::Play || kind == Kind::Close || kind == Kind::AboutItem) return true;
+        break;
+    }
+  }
+  return false;
+}
+
 // A history that cannot be true is refused rather than judged.
 void CheckCanBeTrue(const History& history, std::size_t end) {
   for (std::size_t i = 0; i < end; ++i) {
@@ -105,10 +128,37 @@ void CheckCanBeTrue(const History& history, std::size_t end) {
     // "Create the start screen [...] Show the start screen. It is the only
     // window at start."
     if ((i == 0) != (h.kind == Kind::Start)) Impossible(i, "the program starts once, first");
-    if (h.kind != Kind::TrulyActive) continue;
-    const std::optional<Screen> screen = ScreenOf(h.window);
-    if (screen && !ShownBefore(history, i, *screen))
-      Impossible(i, "the desktop made a screen active that is not shown");
+    switch (h.kind) {
+      case Kind::Start: break;
+      // "start screen | the Play button cmdPlay": the player presses it in
+      // the start screen, which is shown.
+      case Kind::Play:
+        if (!ShownBefore(history, i, Screen::Start)) Impossible(i, "Play while the start screen is not shown");
+        break;
+      // "Exit Game and About can be used whenever the quiz screen is shown";
+      // the play-again question is asked on the quiz screen, once its rows
+      // are finished. None of them comes before the first Play.
+      case Kind::ExitGameYes:
+      case Kind::AboutItem:
+      case Kind::PlayAgainYes:
+        if (!ShownBefore(history, i, Screen::Quiz)) Impossible(i, "a command of a quiz screen that is not shown");
+        break;
+      // "about screen | the Close button cmdClose": pressed in the shown
+      // about screen.
+      case Kind::Close:
+        if (!ShownBefore(history, i, Screen::About)) Impossible(i, "Close while the about screen is not shown");
+        break;
+      // Only a screen that exists has a window to close.
+      case Kind::ClosedFromOutside:
+        if (!EverCreatedBefore(history, i, h.screen)) Impossible(i, "a screen closed that never existed");
+        break;
+      case Kind::TrulyActive: {
+        const std::optional<Screen> screen = ScreenOf(h.window);
+        if (screen && !ShownBefore(history, i, *screen))
+          Impossible(i, "the desktop made a screen active that is not shown");
+        break;
+      }
+    }
   }
 }
 
@@ -148,6 +198,13 @@ std::optional<Screen> LastActiveScreenBefore(const History& history, std::size_t
     if (h.kind != Kind::TrulyActive) continue;
     if (const std::optional<Screen> screen = ScreenOf(h.window)) return *screen;
     // A box, another application or no focus: passed over (see ScreenOf).
+    // A reading: a box of the program that closes when another screen of
+    // the program was active before it is passed over too, so that the quiz
+    // screen becoming active then is an activation. "A message box on the
+    // quiz screen [...] never causes an activation" would say it is none;
+    // "activated each time it becomes the program's active window after
+    // another screen of the program was active" wins, as the box is no
+    // screen of the program and the other screen was active last.
   }
   return std::nullopt;
 }
@@ -225,11 +282,16 @@ bool NewQuestionsAt(const History& history, std::size_t i) {
   // "If t_Resume equals "0" exactly, call NewQuiz [...] Any other text leaves
   // the quiz screen untouched."
   if (ResumeFlagAt(history, i) == "0") return true;
-  // A quiz screen created afresh (the first Play, or Play or Close after the
-  // quiz screen was closed from outside) has no rows to keep: the game gives
-  // it new questions at its first activation whatever the flag says. Play and
-  // Close always activate, so that first activation is the Play or Close
-  // that created it.
+  // A reading, departing from the activation handling's fourth step: a quiz
+  // screen created afresh (the first Play, or Play or Close after the quiz
+  // screen was closed from outside) has no rows to keep, and the game gives
+  // it new questions at its first activation whatever the flag says. By
+  // that step alone a flag of "1" (Close since the last play-again Yes)
+  // would leave the new screen's rows blank: "Any other text leaves the
+  // quiz screen untouched". The game follows "The first Play always shows
+  // new questions" for every quiz screen made anew. Play and Close always
+  // activate, so that first activation is the Play or Close that created
+  // it.
   return !QuizExistedBefore(history, i);
 }
 

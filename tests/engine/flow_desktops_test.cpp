@@ -16,8 +16,11 @@
 // the flow right: another run of the same calls, on a desktop with the same
 // habits, whose own activations are the oracle's. The twin may take up to two
 // actions more (the same calls can need more of the player's actions on one
-// way than on another); it is played and checked like any run. An ambiguity
-// that the list does not hold fails the test until it is reviewed.
+// way than on another); it is played and checked like any run. Where none of
+// those is a twin, a search of its own for that run's calls plays every run
+// that leads to them, up to six actions more than the depth, and stops at the
+// first twin. An ambiguity that the list does not hold fails the test until
+// it is reviewed.
 //
 // The same calls can also come on desktops with other habits (where the focus
 // goes when a window is hidden, which windows are refused the focus) with
@@ -40,11 +43,13 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/desktop_sim.h"
@@ -54,7 +59,8 @@ namespace {
 using namespace tavrix;
 using namespace tavrix::testing;
 
-constexpr int kTwinActions = 2;  // how much longer a twin may be
+constexpr int kTwinActions = 2;        // how much longer a twin may be in the search of every run
+constexpr int kTwinSearchActions = 6;  // how much longer in the search of its own for one run's twin
 
 int Depth() {
   const char* env = std::getenv("TAVRIX_FLOW_DEPTH");
@@ -187,19 +193,21 @@ std::string OracleState(const std::vector<Happening>& history, int step, const S
   const bool start = flow.State(Screen::Start) == ScreenState::Shown;
   const bool quiz = flow.State(Screen::Quiz) == ScreenState::Shown;
   const bool about = flow.State(Screen::About) == ScreenState::Shown;
+  const bool quizMade = flow.State(Screen::Quiz) != ScreenState::NotCreated;
+  // Each continuation can be true from here (the oracle refuses the others).
   const std::vector<std::pair<bool, std::vector<Happening>>> probes = {
       {quiz, {is(W::Quiz)}},
       {quiz && about, {is(W::About), is(W::Quiz)}},
       {quiz && start, {is(W::Start), is(W::Quiz)}},
       {quiz, {is(W::OtherApplication), is(W::Quiz)}},
-      {true, {did(K::Close), is(W::Quiz)}},
-      {true, {did(K::Play), is(W::Quiz)}},
+      {about, {did(K::Close), is(W::Quiz)}},
+      {start, {did(K::Play), is(W::Quiz)}},
       {quiz, {did(K::ClosedFromOutside, Screen::About), is(W::Quiz)}},
       {quiz, {did(K::AboutItem), is(W::About), is(W::Quiz)}},
       {quiz, {did(K::AboutItem), is(W::About), did(K::ClosedFromOutside, Screen::About), is(W::Quiz)}},
-      {true, {did(K::ExitGameYes), is(W::Start), did(K::Play), is(W::Quiz)}},
-      {true, {did(K::ClosedFromOutside, Screen::Quiz), did(K::Play), is(W::Quiz)}},
-      {true, {did(K::ClosedFromOutside, Screen::Quiz), did(K::Close), is(W::Quiz)}},
+      {quiz, {did(K::ExitGameYes), is(W::Start), did(K::Play), is(W::Quiz)}},
+      {quizMade && start, {did(K::ClosedFromOutside, Screen::Quiz), did(K::Play), is(W::Quiz)}},
+      {quizMade && about, {did(K::ClosedFromOutside, Screen::Quiz), did(K::Close), is(W::Quiz)}},
       {quiz && about, {did(K::PlayAgainYes), is(W::About), is(W::Quiz)}},
       {quiz, {did(K::ClosedFromOutside, Screen::Start), is(W::Quiz)}},
   };
@@ -282,6 +290,20 @@ class Explorer {
   long faultyRuns = 0;
   // Every run of the calls of one where the flow and the oracle differ.
   std::unordered_map<std::string, std::vector<Checked>> groups;
+
+  // A twin for a run of these calls that none of the runs above is: a run
+  // of the same calls whose activations are the oracle's, on a desktop
+  // decided as `from` is as far as it goes, of up to maxActions actions.
+  // Only the runs whose calls lead to these are played; one that reaches a
+  // state met before with as many actions left is not continued.
+  std::optional<Checked> FindTwin(const std::string& calls, const Desktop& from, int maxActions) {
+    Run root;
+    root.desktop = from;
+    std::optional<Checked> twin;
+    std::unordered_map<std::size_t, int> seen;
+    TwinSearch(root, calls, maxActions, seen, twin);
+    return twin;
+  }
 
  private:
   // Plays the run, deciding the desktop's habits as it needs them: where the
@@ -381,6 +403,37 @@ class Explorer {
     });
   }
 
+  void TwinSearch(const Run& run, const std::string& target, int maxActions, std::unordered_map<std::size_t, int>& seen,
+                  std::optional<Checked>& twin) {
+    Played(run, [&](const Run& played, const SimDesktop& sim, const std::string& grows,
+                    const std::vector<PlayerAction>& next) {
+      if (twin) return;
+      const std::string calls = Calls(grows);
+      if (!target.starts_with(calls)) return;
+      const std::vector<ExpectedActivation> expected = ExpectedActivations(sim.history());
+      if (Calls(sim.trace()) == target && sim.activations() == expected) {
+        twin = Checked{played, sim.trace(), expected, sim.activations()};
+        return;
+      }
+      const int actions = static_cast<int>(played.actions.size());
+      if (actions >= maxActions) return;
+      const std::string key = played.desktop.Name() + '#' + std::to_string(calls.size()) + '#' + sim.State() + 'o' +
+                              OracleState(sim.history(), actions, sim.flow()) + '#' + Log(sim.activations()) + '#' +
+                              Log(expected);
+      const auto [it, added] = seen.try_emplace(std::hash<std::string>{}(key), maxActions - actions);
+      if (!added) {
+        if (it->second >= maxActions - actions) return;
+        it->second = maxActions - actions;
+      }
+      for (const PlayerAction& a : next) {
+        Run longer = played;
+        longer.actions.push_back(a);
+        TwinSearch(longer, target, maxActions, seen, twin);
+        if (twin) return;
+      }
+    });
+  }
+
   int depth_;
   bool merge_;
   std::set<std::string> suspects_;
@@ -395,11 +448,16 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
 
   struct Ambiguity {
     long runs = 0;
+    long deeper = 0;      // runs whose twin only a search of its own found
     bool across = false;  // some run's only twins are on desktops with other habits
     bool exampleAcross = false;
     std::string example;
   };
   std::map<std::string, Ambiguity> ambiguous;  // by the calls since the last handler, up to where the flow went wrong
+  // The searches of their own for a twin: by the calls and the desktop they
+  // start from ("*" for any).
+  std::map<std::pair<std::string, std::string>, std::optional<Checked>> deeper;
+  constexpr std::string_view kAcross = "across desktops: ";
   long failed = 0;
   std::vector<std::string> shown;
   auto fail = [&](const std::string& why) {
@@ -413,16 +471,56 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
              "\n    calls " + calls);
       }
       if (r.flow == r.expected || static_cast<int>(r.run.actions.size()) > depth) continue;
+      const std::string origin = Core(Calls(TraceTo(r.trace, FirstDifference(r.flow, r.expected))));
+      const auto review = reviewed.find(origin);
+      const bool acrossReviewed = review != reviewed.end() && review->second.starts_with(kAcross);
       // A twin on a desktop with the same habits; failing that, on another
-      // desktop, which excuses only where the review says so.
-      auto twin = std::find_if(runs.begin(), runs.end(), [&](const Checked& t) {
-        return t.run.desktop.MeetsWith(r.run.desktop) && t.flow == t.expected;
-      });
-      const bool across = twin == runs.end();
-      if (across) twin = std::find_if(runs.begin(), runs.end(), [](const Checked& t) { return t.flow == t.expected; });
+      // desktop, which excuses only where the review says so. Where the runs
+      // of every sequence hold none, a search of its own looks further.
+      const Checked* twin = nullptr;
+      bool across = false;
+      bool deeperTwin = false;
+      for (const Checked& t : runs) {
+        if (t.flow == t.expected && t.run.desktop.MeetsWith(r.run.desktop)) {
+          twin = &t;
+          break;
+        }
+      }
+      if (twin == nullptr && (acrossReviewed || review == reviewed.end())) {
+        for (const Checked& t : runs) {
+          if (t.flow == t.expected) {
+            twin = &t;
+            across = true;
+            break;
+          }
+        }
+      }
+      if (twin == nullptr) {
+        const int longest = depth + kTwinSearchActions;
+        auto found = deeper.find({calls, r.run.desktop.Name()});
+        if (found == deeper.end()) {
+          found =
+              deeper.emplace(std::pair{calls, r.run.desktop.Name()}, explorer.FindTwin(calls, r.run.desktop, longest))
+                  .first;
+        }
+        if (!found->second) {
+          found = deeper.find({calls, "*"});
+          if (found == deeper.end())
+            found = deeper.emplace(std::pair{calls, "*"}, explorer.FindTwin(calls, Root().desktop, longest)).first;
+          across = true;
+        }
+        if (found->second) {
+          twin = &*found->second;
+          deeperTwin = true;
+          if (Kinds(twin->flow) != Kinds(r.flow)) {
+            fail("the flow answered the same calls in two ways: " + Describe(r.run) + " and " + Describe(twin->run) +
+                 "\n    calls " + calls);
+          }
+        }
+      }
       std::ostringstream why;
       why << Describe(r.run) << "\n    flow " << Log(r.flow) << ", oracle " << Log(r.expected);
-      if (twin == runs.end()) {
+      if (twin == nullptr) {
         for (const Checked& other : runs) {
           if (&other != &r) why << "\n    same calls: " << Describe(other.run) << ", oracle " << Log(other.expected);
         }
@@ -430,9 +528,9 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
         fail(why.str());
         continue;
       }
-      const std::string origin = Core(Calls(TraceTo(r.trace, FirstDifference(r.flow, r.expected))));
       Ambiguity& a = ambiguous[origin];
       ++a.runs;
+      a.deeper += deeperTwin;
       a.across = a.across || across;
       if (a.example.empty() || (across && !a.exampleAcross)) {
         a.exampleAcross = across;
@@ -444,12 +542,12 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
 
   // A reviewed ambiguity whose twins are on desktops with other habits says
   // so: the flow cannot tell from the same calls which desktop it runs on.
-  constexpr std::string_view kAcross = "across desktops: ";
-  long newAmbiguous = 0, excused = 0, acrossDesktops = 0;
+  long newAmbiguous = 0, excused = 0, twinsDeeper = 0, acrossDesktops = 0;
   for (const auto& [origin, a] : ambiguous) {
     const auto it = reviewed.find(origin);
     if (it != reviewed.end() && (!a.across || it->second.starts_with(kAcross))) {
       excused += a.runs;
+      twinsDeeper += a.deeper;
       acrossDesktops += a.across;
       continue;
     }
@@ -471,8 +569,9 @@ TEST(FlowOnDesktops, EverySequenceGivesTheActivationsOfWhatTrulyHappened) {
             << " not continued, being in one of " << explorer.states() << " states met before); " << ambiguous.size()
             << " ambiguities (calls the reports cannot tell apart: " << ambiguous.size() - newAmbiguous << " reviewed, "
             << acrossDesktops << " of them across desktops; " << newAmbiguous << " new), excusing " << excused
-            << " sequences; " << failed << " sequences gave other activations; " << explorer.faultyRuns
-            << " showed a screen outside its handlers" << std::endl;
+            << " sequences (" << twinsDeeper << " by a twin longer than " << depth + kTwinActions
+            << " actions, found by a search of its own); " << failed << " sequences gave other activations; "
+            << explorer.faultyRuns << " showed a screen outside its handlers" << std::endl;
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(explorer.faultyRuns, 0);
   for (const std::string& s : shown) ADD_FAILURE() << s;

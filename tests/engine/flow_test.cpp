@@ -524,7 +524,97 @@ INSTANTIATE_TEST_SUITE_P(
         // focus, and the player's move to the start screen and back counts.
         FlowCase{"CloseWhileTheQuizIsActive",
                  {"play =new", "about", "exit", "rep start", "close =keep", "rep quiz", "about", "press-close =keep",
-                  "rep start", "rep quiz =keep"}}),
+                  "rep start", "rep quiz =keep"}},
+        // The player, left in the start screen by a desktop that refused the
+        // quiz screen the focus at Close, chooses a level there and presses
+        // a key there again (the Alt of Alt+Tab), then goes to the quiz
+        // screen: no other screen became active after Close made the quiz
+        // screen the active one, so the move is none.
+        FlowCase{"TwoPressesWhereTheRefusingDesktopLeftThePlayer",
+                 {"play =new", "about", "exit", "rep about", "rep start", "press-close =keep", "level 1", "in start",
+                  "rep quiz"}},
+        // Once the player has been in the quiz screen since, by a press there
+        // or by the desktop's report, the start screen is another screen
+        // again: a press in it is a move, and the way back an activation.
+        FlowCase{"APressInTheQuizScreenAfterThePlayerWasLeftElsewhere",
+                 {"play =new", "about", "exit", "rep about", "rep start", "press-close =keep", "in start", "in quiz",
+                  "in start", "rep quiz =keep"}},
+        FlowCase{"AReportOfTheQuizScreenAfterThePlayerWasLeftElsewhere",
+                 {"play =new", "about", "exit", "rep about", "rep start", "press-close =keep", "in start", "rep quiz",
+                  "in start", "rep quiz =keep"}},
+        // Close hides the about screen beside the start screen, and the
+        // desktop reports the start screen on its way to the quiz screen; a
+        // key pressed in the quiz screen reaches the program ahead of the
+        // quiz screen's report. The player is in the quiz screen that Close
+        // made active, and nothing says another screen became active after
+        // it: the report that follows is no second activation.
+        FlowCase{"APressInTheQuizScreenAheadOfItsReportAfterClose",
+                 {"play =new", "about", "exit", "close =keep", "rep start", "in quiz", "rep quiz"}},
+        // A press after Exit Game's box closed, even one that reaches the
+        // quiz screen Exit Game has just hidden, comes behind the box's
+        // return: that return was reported before it or never will be. The
+        // quiz screen reported after Close is Close's; the player then goes
+        // to the start screen and back, an activation.
+        FlowCase{
+            "APressAfterTheBoxInTheHiddenQuizScreen",
+            {"play =new", "about", "exit", "in quiz", "press-close =keep", "rep quiz", "rep start", "rep quiz =keep"}},
+        // A press in the start screen that Play has just hidden says nothing
+        // of where the desktop put the focus after Play: the about screen
+        // reported after it is the desktop passing the focus on, and the quiz
+        // screen's report is Play's.
+        FlowCase{"APressInTheStartScreenHiddenByPlay",
+                 {"play =new", "about", "exit", "play =new", "in start", "rep about", "rep quiz"}},
+        // The desktop reports the about screen and then the start screen that
+        // Play has hidden: both tell of moves from before Play (Exit Game
+        // handed the focus to the about screen, then showed the start
+        // screen), and nothing is reported since Play. The desktop refused
+        // the quiz screen the focus. A press in the about screen is the
+        // player where they were left; the quiz screen reported after it, or
+        // after the about screen is closed from outside, is no activation, as
+        // no other screen became active after Play.
+        FlowCase{"OldReportsAfterPlayThenAPressInTheAboutScreen",
+                 {"play =new", "about", "exit", "play =new", "rep about", "rep start", "in about", "rep quiz"}},
+        // The desktop refuses the about screen the focus and never reports a
+        // box's return: the player's press after the wrong-answer box shows
+        // it. The quiz screen reported after Close is then Close's, not the
+        // return from Exit Game's box; the player goes to the start screen
+        // and back, an activation.
+        FlowCase{"CloseAfterBoxesWhoseReturnsAreNeverReported",
+                 {"play =new", "rep quiz", "about", "box", "exit", "press-close =keep", "rep quiz", "rep start",
+                  "rep quiz =keep"}},
+        // The desktop refuses the about screen the focus; Exit Game's box
+        // hands the focus back to the quiz screen, reported, and Exit Game
+        // hides it: the desktop reports nothing more, and the focus is
+        // outside the program. Close, pressed by an assistive technology,
+        // is refused the focus too; the start screen reported after it is
+        // the player's move there, and the way back to the quiz screen an
+        // activation.
+        FlowCase{
+            "CloseWithTheFocusOutsideTheProgram",
+            {"play =new", "rep quiz", "about", "exit", "rep quiz", "press-close =keep", "rep start", "rep quiz =keep"}},
+        // Exit Game's box hands the focus back to the quiz screen, reported,
+        // and the start screen that Exit Game shows is reported next: the
+        // desktop handed the focus outside the program when Exit Game hid
+        // the quiz screen, past the about screen, which it had refused the
+        // focus. At Play it hands the focus on the same way: the about
+        // screen reported after Play is the player's move there, and the
+        // move on to the quiz screen an activation (with the flag "0", new
+        // questions). Without the box's return reported, the desktop may
+        // have handed the focus to the about screen and reported only its
+        // last move (PlayPassingThroughTheAboutScreen).
+        FlowCase{"PlayAfterTheDesktopHandedTheFocusPastTheAboutScreen",
+                 {"play =new", "rep quiz", "about", "exit", "rep quiz", "rep start", "play =new", "rep about",
+                  "rep quiz =new"}},
+        // Once the about screen has been active, or been shown anew, the
+        // desktop may hand the focus to it again.
+        FlowCase{"PlayAfterTheAboutScreenPassedOverWasActive",
+                 {"play =new", "rep quiz", "about", "exit", "rep quiz", "rep start", "rep about", "rep start",
+                  "play =new", "rep about", "rep quiz"}},
+        FlowCase{"PlayAfterTheAboutScreenPassedOverWasShownAnew",
+                 {"play =new", "rep quiz", "about", "exit", "rep quiz", "rep start", "press-close =keep", "rep quiz",
+                  "about", "rep start", "play =keep", "rep about", "rep quiz"}},
+        FlowCase{"OldReportsAfterPlayThenTheAboutScreenClosed",
+                 {"play =new", "about", "exit", "play =new", "rep about", "rep start", "x about", "rep quiz"}}),
     [](const ::testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Flow, EveryPlayIsAnActivation) {

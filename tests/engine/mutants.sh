@@ -26,40 +26,57 @@ export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v c
 export CCACHE_BASEDIR=$scratch CCACHE_NOHASHDIR=1
 
 read -r -d '' table <<'EOF' || true
-shown-never        @ engine/activation.h   @ void Shown(        @ shown_[Index(s)] = true;                   @
-box-closed-never   @ engine/activation.h   @ void BoxClosed(    @ boxReturn_ = true;                         @
-hidden-keeps-shown @ engine/activation.cpp @ ::Hidden(          @ shown_[Index(s)] = false;                  @
-hidden-keeps-active@ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @
-hidden-always-none @ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) active_.reset();         @ active_.reset();
+shown-read-never   @ engine/activation.h   @ bool IsShown(      @ == ScreenState::Shown;                    @ == ScreenState::Shown && false;
+box-closed-never   @ engine/activation.h   @ void BoxClosed(    @ boxReturn_ = !returnsUnreported_;          @
+shown-read-made    @ engine/activation.h   @ bool IsShown(      @ == ScreenState::Shown;                    @ != ScreenState::NotCreated;
+hidden-keeps-active@ engine/activation.cpp @ ::Hidden(          @ active_.reset();                           @
+hidden-always-none @ engine/activation.cpp @ ::Hidden(          @ if (active_ == s) {                        @ if (true) {
 closed-no-wait-end @ engine/activation.cpp @ ::Closed(          @ if (wait_) {                               @ if (false) {
 closed-no-reported @ engine/activation.cpp @ ::Closed(          @ if (wait_->reported) active_ = wait_->reported; @
 closed-always-rep  @ engine/activation.cpp @ ::Closed(          @ if (wait_->reported) active_ = wait_->reported; @ active_ = wait_->reported;
 closed-keeps-wait  @ engine/activation.cpp @ ::Closed(          @ wait_.reset();                             @
-closed-keeps-shown @ engine/activation.cpp @ ::Closed(          @ Hidden(s);                                 @
 show-any-screen    @ engine/activation.cpp @ ::AfterShow(       @ s != Screen::Quiz ||                       @
 show-hidden        @ engine/activation.cpp @ ::AfterShow(       @ || !IsShown(s)                             @
 show-keeps-wait    @ engine/activation.cpp @ ::AfterShow(       @ wait_.reset();                             @
-show-never-waits   @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @
-show-always-waits  @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @ wait_ = Wait{};
-show-waits-inverted@ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s) wait_ = Wait{};          @ if (active_ == s) wait_ = Wait{};
+show-never-waits   @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s && (active_ || !heard_)) wait_ = Wait{}; @
+show-always-waits  @ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s && (active_ || !heard_)) wait_ = Wait{}; @ wait_ = Wait{};
+show-waits-inverted@ engine/activation.cpp @ ::AfterShow(       @ if (active_ != s && (active_ || !heard_)) wait_ = Wait{}; @ if (active_ == s) wait_ = Wait{};
 show-keeps-active  @ engine/activation.cpp @ ::AfterShow(       @ active_ = s;                               @
 show-no-activation @ engine/activation.cpp @ ::AfterShow(       @ return true;                               @ return false;
 box-return-never   @ engine/activation.cpp @ ::Reported(        @ if (std::exchange(boxReturn_, false) && s == Screen::Quiz) return false; @
 box-return-any     @ engine/activation.cpp @ ::Reported(        @ && s == Screen::Quiz) return false;        @ ) return false;
 box-return-kept    @ engine/activation.cpp @ ::Reported(        @ std::exchange(boxReturn_, false)           @ boxReturn_
 report-hidden      @ engine/activation.cpp @ ::Reported(        @ if (!IsShown(s)) {                         @ if (false) {
-stale-never        @ engine/activation.cpp @ ::Reported(        @ if (wait_) wait_->stale = true;            @
+stale-never        @ engine/activation.cpp @ ::Reported(        @ wait_->stale = true;                       @
 stale-ignored      @ engine/activation.cpp @ ::Reported(        @ } else if (!wait_->stale) {                @ } else {
 report-never-waits @ engine/activation.cpp @ ::Reported(        @ if (!wait_) return BecomeActive(s);        @ return BecomeActive(s);
 wait-quiz-held     @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (false) {
 wait-any-ends      @ engine/activation.cpp @ ::Reported(        @ if (s == Screen::Quiz) {                   @ if (true) {
 wait-not-held      @ engine/activation.cpp @ ::Reported(        @ wait_->reported = s;                       @
-press-keeps-box    @ engine/activation.cpp @ ::Pressed(         @ boxReturn_ = false;                        @
+press-takes-reported@ engine/activation.cpp @ ::Pressed(        @ const bool moved = wait_->reported.has_value(); @ const bool moved = wait_->reported.has_value();\n    if (moved) s = *wait_->reported;
+press-box-below-shown@ engine/activation.cpp @ ::Pressed(       @ if (std::exchange(boxReturn_, false)) returnsUnreported_ = true;\n  if (!IsShown(s)) return false; @ if (!IsShown(s)) return false;\n  if (std::exchange(boxReturn_, false)) returnsUnreported_ = true;
+press-hidden-ends-wait@ engine/activation.cpp @ ::Pressed(      @ if (!IsShown(s)) return false;             @ if (!IsShown(s)) {\n    wait_.reset();\n    return false;\n  }
+stale-keeps-reported@ engine/activation.cpp @ ::Reported(       @ wait_->reported.reset();                   @
+heard-never        @ engine/activation.cpp @ ::Reported(        @ heard_ = true;                             @
+heard-kept-at-hide @ engine/activation.cpp @ ::Hidden(          @ heard_ = false;                            @
+heard-ignored      @ engine/activation.cpp @ ::AfterShow(       @ (active_ || !heard_)                       @ true
+passed-over-ignored@ engine/activation.cpp @ ::Reported(        @ if (passedOver_[Index(s)]) {               @ if (false) {
+handoff-any-burst  @ engine/activation.cpp @ ::Reported(        @ handOff_->afterReturn &&                   @
+handoff-never      @ engine/activation.cpp @ ::Hidden(          @ handOff_ = HandOff{states_};               @
+passed-kept-active @ engine/activation.cpp @ ::BecomeActive(    @ passedOver_[Index(s)] = false;             @
+passed-kept-shown  @ engine/activation.cpp @ ::AfterShow(       @ passedOver_[Index(s)] = false;             @
+left-never         @ engine/activation.cpp @ ::Pressed(         @ if (s != Screen::Quiz) left_ = s;          @
+left-ignored       @ engine/activation.cpp @ ::Pressed(         @ if (left_ == s) return false;              @
+left-kept-on-press @ engine/activation.cpp @ ::Pressed(         @ left_.reset();\n  return BecomeActive(s); @ return BecomeActive(s);
+left-kept-on-report@ engine/activation.cpp @ ::Reported(        @ left_.reset();                             @
+press-keeps-box    @ engine/activation.cpp @ ::Pressed(         @ if (std::exchange(boxReturn_, false))      @ if (boxReturn_)
+returns-never-learnt@ engine/activation.cpp @ ::Pressed(        @ returnsUnreported_ = true;                 @ {}
+returns-learnt-unused@ engine/activation.h  @ void BoxClosed(    @ boxReturn_ = !returnsUnreported_;          @ boxReturn_ = true;
 press-hidden       @ engine/activation.cpp @ ::Pressed(         @ if (!IsShown(s)) return false;             @
 press-keeps-wait   @ engine/activation.cpp @ ::Pressed(         @ wait_.reset();                             @
-press-always-moves @ engine/activation.cpp @ ::Pressed(         @ if (!moved) return false;                  @
-press-never-moves  @ engine/activation.cpp @ ::Pressed(         @ if (!moved) return false;                  @ return false;
-press-moved-invert @ engine/activation.cpp @ ::Pressed(         @ if (!moved) return false;                  @ if (moved) return false;
+press-always-moves @ engine/activation.cpp @ ::Pressed(         @ if (!moved) {                              @ if (false) {
+press-never-moves  @ engine/activation.cpp @ ::Pressed(         @ if (!moved) {                              @ if (true) {
+press-moved-invert @ engine/activation.cpp @ ::Pressed(         @ if (!moved) {                              @ if (moved) {
 press-no-activation@ engine/activation.cpp @ ::Pressed(         @ return BecomeActive(s);                    @ BecomeActive(s);\n  return false;
 become-any-screen  @ engine/activation.cpp @ ::BecomeActive(    @ s == Screen::Quiz &&                       @
 become-always      @ engine/activation.cpp @ ::BecomeActive(    @ && active_ != s                            @

@@ -148,18 +148,31 @@ const std::vector<Case>& Cases() {
        Story({Launch(), Play(1), About(2), {Active(3, W::OtherApplication)}, ClickQuiz(4)}),
        {{1, true}, {4, true}}},
 
-      // The desktop refuses the quiz screen the focus at Play. The game keeps
-      // the rows: "when Play shows it" is the activation, and the player's
-      // first click on the quiz screen afterwards is not a second one.
+      // The desktop refuses the quiz screen the focus at Play. Play hides the
+      // start screen, and the desktop hands the focus on inside Play (here to
+      // another application), before the showing: the window it leaves the
+      // player in is active before Play. The game keeps the rows: "when Play
+      // shows it" is the activation, and the player's first click on the
+      // quiz screen afterwards is not a second one.
       {"focus refused at Play",
-       Story({Launch(), {Do(1, K::Play), Active(1, W::OtherApplication)}, ClickQuiz(2), Box(3)}),
+       Story({Launch(), {Active(1, W::Start), Active(1, W::OtherApplication), Do(1, K::Play)}, ClickQuiz(2), Box(3)}),
        {{1, true}}},
 
-      // The same at Close: "when the about screen's Close makes it visible"
-      // is the activation.
+      // The same at Close, which shows the quiz screen that Exit Game hid
+      // beside the start screen (the player's move back to the quiz screen
+      // to choose Exit Game is an activation): Close hides the about screen,
+      // the desktop
+      // hands the focus to the start screen and refuses it the quiz screen.
+      // "when the about screen's Close makes it visible" is the activation;
+      // the start screen was active before it, not after.
       {"focus refused at Close",
-       Story({Launch(), Play(1), About(2), {Active(3, W::About), Do(3, K::Close), Active(3, W::None)}, ClickQuiz(4)}),
-       {{1, true}, {3, false}}},
+       Story({Launch(),
+              Play(1),
+              About(2),
+              ExitYes(3),
+              {Active(4, W::About), Active(4, W::Start), Do(4, K::Close)},
+              ClickQuiz(5)}),
+       {{1, true}, {3, true}, {4, false}}},
 
       // "Exit Game answered Yes while the about screen is shown: the about
       // screen stays shown beside the start screen." Closed from its frame
@@ -246,34 +259,82 @@ TEST(ActivationOracle, HistoriesFromTheRules) {
   }
 }
 
-// A reading the game had to choose: the desktop refuses the quiz screen the
-// focus at Close and makes the start screen, shown beside it, active instead.
-// The start screen was then truly the program's active window, so the
-// player's move to the quiz screen is an activation ("after another screen of
-// the program was active"); with the flag "1" it keeps the rows.
-TEST(ActivationOracle, AnotherScreenMadeActiveInsteadOfTheQuizScreen) {
+// After a Close that the desktop refused the quiz screen the focus, the
+// player goes to the start screen, shown beside it, and back. The start
+// screen then truly became the program's active window after the quiz screen
+// had become it at Close, so the move back is an activation ("after another
+// screen of the program was active"); with the flag "1" it keeps the rows.
+TEST(ActivationOracle, AnotherScreenMadeActiveAfterARefusedClose) {
   const History history = Story({Launch(),
                                  Play(1),
                                  About(2),
                                  ClickQuiz(3),
                                  ExitYes(4),
-                                 {Active(5, W::About), Do(5, K::Close), Active(5, W::Start)},
-                                 ClickQuiz(6)});
-  const std::vector<ExpectedActivation> expected = {{1, true}, {3, true}, {5, false}, {6, false}};
+                                 {Active(5, W::About), Active(5, W::OtherApplication), Do(5, K::Close)},
+                                 {Active(6, W::Start)},
+                                 ClickQuiz(7)});
+  const std::vector<ExpectedActivation> expected = {{1, true}, {3, true}, {5, false}, {7, false}};
   EXPECT_EQ(ExpectedActivations(history), expected);
 }
 
+// A reading the game had to choose: a message box of the program closes and
+// the quiz screen becomes active, but the program's screen active before the
+// box was the about screen. "A message box on the quiz screen [...] never
+// causes an activation" and "activated each time it becomes the program's
+// active window after another screen of the program was active" disagree;
+// the second wins: the box is passed over, and the move from the about
+// screen to the quiz screen is an activation.
+TEST(ActivationOracle, ABoxBetweenTheAboutAndTheQuizScreen) {
+  const History history = Story({Launch(), Play(1), About(2), {Active(3, W::Box), Active(3, W::Quiz)}});
+  const std::vector<ExpectedActivation> expected = {{1, true}, {3, true}};
+  EXPECT_EQ(ExpectedActivations(history), expected);
+}
+
+// Histories that cannot be true, each refused at the happening that makes it
+// so (its index in the history).
 TEST(ActivationOracle, RefusesHistoriesThatCannotBeTrue) {
-  // The quiz screen does not exist before the first Play.
-  EXPECT_THROW(ExpectedActivations(Story({Launch(), ClickQuiz(1)})), std::invalid_argument);
-  // Exit Game hid the quiz screen.
-  EXPECT_THROW(ExpectedActivations(Story({Launch(), Play(1), ExitYes(2), ClickQuiz(3)})), std::invalid_argument);
-  // Close hid the about screen.
-  EXPECT_THROW(ExpectedActivations(Story({Launch(), Play(1), About(2), Close(3), {Active(4, W::About)}})),
-               std::invalid_argument);
-  // The program starts once, first.
-  EXPECT_THROW(ExpectedActivations(Play(1)), std::invalid_argument);
-  EXPECT_THROW(ExpectedActivations(Story({Launch(), Launch()})), std::invalid_argument);
+  struct Refused {
+    std::string name;
+    History history;
+    std::size_t at;
+  };
+  const std::vector<Refused> cases = {
+      // "The quiz screen is created at the first Play."
+      {"the quiz screen made active before the first Play", Story({Launch(), ClickQuiz(1)}), 2},
+      // Exit Game hid the quiz screen.
+      {"a hidden quiz screen made active", Story({Launch(), Play(1), ExitYes(2), ClickQuiz(3)}), 9},
+      // Close hid the about screen.
+      {"a hidden about screen made active", Story({Launch(), Play(1), About(2), Close(3), {Active(4, W::About)}}), 10},
+      // "Create the start screen [...] Show the start screen. It is the only
+      // window at start."
+      {"no program start", Play(1), 0},
+      {"a second program start", Story({Launch(), Launch()}), 2},
+      // Close is the about screen's button: the about screen is shown.
+      {"Close with no about screen shown", Story({Launch(), Play(1), {Do(2, K::Close)}}), 5},
+      {"Close after the about screen was closed",
+       Story({Launch(), Play(1), About(2), Close(3), About(4), {ClosedOutside(5, Screen::About), Do(5, K::Close)}}),
+       13},
+      // Play is the start screen's button; Play hides the start screen.
+      {"Play while the start screen is hidden", Story({Launch(), Play(1), {Do(2, K::Play)}}), 5},
+      // The About item, Exit Game and the play-again question are the quiz
+      // screen's, which the first Play shows.
+      {"the About item before any Play", Story({Launch(), {Do(1, K::AboutItem)}}), 2},
+      {"Exit Game before any Play", Story({Launch(), {Do(1, K::ExitGameYes)}}), 2},
+      {"the play-again answer before any Play", Story({Launch(), {Do(1, K::PlayAgainYes)}}), 2},
+      {"the About item after Exit Game", Story({Launch(), Play(1), ExitYes(2), {Do(3, K::AboutItem)}}), 9},
+      // A screen that was never made has no window to close.
+      {"the quiz screen closed before the first Play", Story({Launch(), {ClosedOutside(1, Screen::Quiz)}}), 2},
+      {"the about screen closed before the first Play", Story({Launch(), {ClosedOutside(1, Screen::About)}}), 2},
+  };
+  for (const Refused& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ExpectedActivations(c.history);
+      ADD_FAILURE() << "judged, not refused";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("happening " + std::to_string(c.at) + ":", 0), 0u) << e.what();
+    }
+  }
   EXPECT_TRUE(ExpectedActivations({}).empty());
 }
 
