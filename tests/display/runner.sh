@@ -91,7 +91,6 @@ owns_display() {
   for inode in $(awk -v name="/tmp/.X11-unix/X$number" \
                    '$6 == "01" && ($8 == name || $8 == "@" name) { print $7 }' /proc/net/unix); do
     listening=1
-    compgen -G "/proc/$pid/fd/*" >/dev/null || return 1
     find "/proc/$pid/fd" -lname "socket:\[$inode\]" 2>/dev/null | grep -q . || return 1
   done
   [ "$listening" -eq 1 ]
