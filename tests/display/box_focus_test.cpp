@@ -68,7 +68,7 @@ class BoxFocusTest : public GameTest {
 // The box comes back at once with the keyboard, and Return answers it.
 TEST_F(BoxFocusTest, AMinimisedBoxComesBackWithTheKeyboard) {
   if (!OnWayland() && !x11::WindowManagerRuns()) GTEST_SKIP() << "nothing minimises a window without a window manager";
-  PlayAndTypeAWrongAnswer();
+  ASSERT_NO_FATAL_FAILURE(PlayAndTypeAWrongAnswer());
   if (OnWayland() && math()->windowHandle()->frameMargins().top() == 0) {
     GTEST_SKIP() << "the compositor draws the title bars (or none): Qt's has the minimise button this test clicks";
   }
@@ -100,7 +100,7 @@ TEST_F(BoxFocusTest, AMinimisedBoxComesBackWithTheKeyboard) {
 // The player clicks the quiz beside the open Oops box: the box keeps the
 // keyboard (or takes it back at once), and Return answers it.
 TEST_F(BoxFocusTest, AClickOnTheQuizLeavesTheKeyboardWithTheBox) {
-  PlayAndTypeAWrongAnswer();
+  ASSERT_NO_FATAL_FAILURE(PlayAndTypeAWrongAnswer());
   AnswerTheOopsBoxAfter(
       [&](QMessageBox* b) {
         // A point of the quiz, left of its rows, that the box

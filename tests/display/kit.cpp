@@ -154,13 +154,15 @@ void ClickAt(const QWidget* w, QPoint at) {
   // after its first frames), and finds what is under the pointer when it
   // draws its next frame, which a busy machine delays: a press before that
   // goes to what was there before. The player sees the control take the
-  // pointer before pressing, and looks for it again if it does not.
+  // pointer before pressing, and moves the mouse over it again if it does
+  // not: a move to where the pointer already is moves nothing, and the
+  // compositor hears of no motion, so each look lands a pixel beside the last.
   const QWidget* target = w->childAt(at) != nullptr ? w->childAt(at) : w;
   QElapsedTimer looking;
   looking.start();
   bool hovered = false;
-  while (!hovered && looking.elapsed() < 30000) {
-    MovePointer(OnScreen(w) + at);
+  for (int look = 0; !hovered && looking.elapsed() < 30000; ++look) {
+    MovePointer(OnScreen(w) + at + QPoint(look % 2, 0));
     hovered = WaitFor([&] { return target->underMouse(); }, 3000);
   }
   EXPECT_TRUE(hovered) << target->objectName().toStdString() << " never had the pointer";
