@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "tests/display/screen_recorder.h"
@@ -49,13 +50,32 @@ bool OnWayland() { return QGuiApplication::platformName().startsWith(QLatin1Stri
 
 namespace {
 
-// The X server's root window as the screen shows it, from a connection of
-// the kit's own (DISPLAY).
-QImage RootPicture() {
+// The kit's own connection to the X server (DISPLAY) that shows the screen,
+// or null.
+xcb_connection_t* KitConnection() {
   static xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-  if (c == nullptr || xcb_connection_has_error(c) != 0) return {};
-  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  return c != nullptr && xcb_connection_has_error(c) == 0 ? c : nullptr;
+}
+
+const xcb_screen_t* KitScreen(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data; }
+
+// The X server's root window as the screen shows it.
+QImage RootPicture() {
+  xcb_connection_t* c = KitConnection();
+  if (c == nullptr) return {};
+  const xcb_screen_t* screen = KitScreen(c);
   return display_testing::ReadScreen(c, screen->root, QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
+}
+
+// Where the X server has the pointer, for a failure's message.
+std::string XPointerText() {
+  xcb_connection_t* c = KitConnection();
+  if (c == nullptr) return "unknown";
+  xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(c, xcb_query_pointer(c, KitScreen(c)->root), nullptr);
+  if (reply == nullptr) return "unknown";
+  std::string text = std::to_string(reply->root_x) + "," + std::to_string(reply->root_y);
+  free(reply);
+  return text;
 }
 
 // Where the window's rendering is in the picture: the first place whose
@@ -161,11 +181,14 @@ void ClickAt(const QWidget* w, QPoint at) {
   QElapsedTimer looking;
   looking.start();
   bool hovered = false;
+  std::string looks;
   for (int look = 0; !hovered && looking.elapsed() < 30000; ++look) {
-    MovePointer(OnScreen(w) + at + QPoint(look % 2, 0));
+    const QPoint to = OnScreen(w) + at + QPoint(look % 2, 0);
+    MovePointer(to);
     hovered = WaitFor([&] { return target->underMouse(); }, 3000);
+    looks += " " + std::to_string(to.x()) + "," + std::to_string(to.y()) + " (the pointer at " + XPointerText() + ")";
   }
-  EXPECT_TRUE(hovered) << target->objectName().toStdString() << " never had the pointer";
+  EXPECT_TRUE(hovered) << target->objectName().toStdString() << " never had the pointer; moved to" << looks;
   XDo({"click", "1"});
 }
 
