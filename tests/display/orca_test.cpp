@@ -53,6 +53,20 @@ class OrcaLog {
   // been silent for a minute: then every later wait gives up at once, so
   // that a silent Orca fails the test in a minute, with what it said last.
   bool Hear(const QRegularExpression& re, int ms = kOrcaMs) {
+    const qint64 from = heardAt_;
+    if (Listen(re, ms)) return true;
+    const QStringList moves = SilentMoves(from);
+    ADD_FAILURE() << (silent_ ? "Orca fell silent" : "Orca went on") << " without saying " << re.pattern().toStdString()
+                  << "; its last utterances: " << Recent()
+                  << (moves.isEmpty() ? std::string()
+                                      : "; meanwhile it moved, without a word, to " + moves.join(", ").toStdString());
+    return false;
+  }
+  bool Hear(const QString& text, int ms = kOrcaMs) {
+    return Hear(QRegularExpression(QRegularExpression::escape(text)), ms);
+  }
+  // Hear, without failing the test when Orca does not say it.
+  bool Listen(const QRegularExpression& re, int ms = kOrcaMs) {
     if (silent_) return false;
     qsizetype found = -1;
     qint64 size = -1;
@@ -74,19 +88,29 @@ class OrcaLog {
           return silent_;
         },
         ms);
-    if (found >= 0) {
-      heard_ = found + 1;
-      return true;
-    }
-    ADD_FAILURE() << (silent_ ? "Orca fell silent" : "Orca went on") << " without saying " << re.pattern().toStdString()
-                  << "; its last utterances: " << Recent();
-    return false;
+    if (found < 0) return false;
+    heard_ = found + 1;
+    heardAt_ = read_;
+    return true;
   }
-  bool Hear(const QString& text, int ms = kOrcaMs) {
-    return Hear(QRegularExpression(QRegularExpression::escape(text)), ms);
+  // Hears all that has been spoken; returns where the log ends.
+  qint64 Skip() {
+    heard_ = Spoken().size();
+    return heardAt_ = read_;
   }
-  // Hears all that has been spoken.
-  void Skip() { heard_ = Spoken().size(); }
+  // What Orca, since the log was at `from`, took as its locus of focus
+  // without telling the player ("[menu item | About Tavrix...]"). Orca 43
+  // does so when a key press reaches it: it takes what has the focus then as
+  // its locus, and afterwards takes that object's focus event as one it has
+  // told, and says nothing of it.
+  QStringList SilentMoves(qint64 from) {
+    QFile f(path_);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(from)) return {};
+    static const QRegularExpression kMoved(QStringLiteral("Changing locusOfFocus from .* to (.*)\\. Notify: False"));
+    QStringList to;
+    for (auto it = kMoved.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();) to << it.next().captured(1);
+    return to;
+  }
   // Waits until Orca has caught up with the game: its log has stayed still
   // for a while. A player hears what is said before going on; Orca reads the
   // events it is behind on in an order of its own, so a player who typed on
@@ -126,6 +150,7 @@ class OrcaLog {
   qint64 read_ = 0;
   QStringList spoken_;
   qsizetype heard_ = 0;
+  qint64 heardAt_ = 0;   // where the log was when the test last heard Orca
   bool silent_ = false;  // Orca said nothing for a minute
 };
 
@@ -255,10 +280,28 @@ TEST_F(OrcaTest, APlayerHearsAWholeQuiz) {
       SCOPED_TRACE(i);
       ASSERT_TRUE(WaitFor([&] { return math()->isActiveWindow(); }, kOrcaMs));
       EXPECT_TRUE(orca_.CaughtUp());
-      PressKey(QStringLiteral("alt+a"));
-      ASSERT_TRUE(WaitFor([&] { return Controls(math()).mmuAbout->isVisible(); }, kOrcaMs));
-      orca_.Skip();
-      EXPECT_TRUE(orca_.Hear(QStringLiteral("About Tavrix")));  // the item, read once the menu is open
+      // The item is read once the menu is open. Qt acts on a key when Orca
+      // has not answered for it within a tenth of a second, so on a busy
+      // machine alt+a can reach Orca after the menu has opened, and Orca then
+      // moves to the item silently (see SilentMoves) and never says it.
+      // A player who hears nothing closes the menu and opens it again; so
+      // does the test, then only.
+      const QRegularExpression item(QStringLiteral("About Tavrix"));
+      for (int opened = 1;; ++opened) {
+        const qint64 before = orca_.Skip();
+        PressKey(QStringLiteral("alt+a"));
+        ASSERT_TRUE(WaitFor([&] { return Controls(math()).mmuAbout->isVisible(); }, kOrcaMs));
+        orca_.Skip();
+        if (opened == 3 || !orca_.CaughtUp() ||
+            !orca_.SilentMoves(before).contains(QStringLiteral("[menu item | About Tavrix...]"))) {
+          EXPECT_TRUE(orca_.Hear(item));
+          break;
+        }
+        if (orca_.Listen(item, 0)) break;
+        PressKey(QStringLiteral("Escape"));
+        ASSERT_TRUE(WaitFor([&] { return !Controls(math()).mmuAbout->isVisible(); }, kOrcaMs));
+        EXPECT_TRUE(orca_.CaughtUp());
+      }
       PressKey(QStringLiteral("Return"));
       ASSERT_TRUE(WaitFor([&] { return about() != nullptr && about()->isActiveWindow(); }, kOrcaMs))
           << "the About menu closed before its item was chosen";
