@@ -13,10 +13,10 @@ export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$((4 * JOBS))}"
 PLAY_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev libgl-dev libxcb1-dev fonts-arphic-uming fonts-liberation
                ccache)
 # What the tests need on top: the test and benchmark libraries, clang for the
-# fuzzers, Python 3 for the icon header's check, the packaging checks' tools,
+# fuzzers, LLVM's linker (faster), Python 3 for the icon header's check, the packaging checks' tools,
 # and a display with a window manager for the display tests (X with openbox,
 # a headless Wayland compositor, and GNOME's and KDE's compositors nested in X).
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev python3
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld python3
                desktop-file-utils appstream dpkg-dev file lintian
                xvfb openbox x11-utils x11-xserver-utils xdotool wmctrl weston mutter kwin-wayland kwin-x11 qt6-wayland
                clang-format
