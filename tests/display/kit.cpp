@@ -175,8 +175,8 @@ void ClickAt(const QWidget* w, QPoint at) {
   // draws its next frame, which a busy machine delays: a press before that
   // goes to what was there before. The player sees the control take the
   // pointer before pressing, and moves the mouse over it again if it does
-  // not: a move to where the pointer already is moves nothing, and the
-  // compositor hears of no motion, so each look lands a pixel beside the last.
+  // not: each look lands a pixel beside the last, a move on the screen
+  // rather than one to where the pointer already is.
   const QWidget* target = w->childAt(at) != nullptr ? w->childAt(at) : w;
   QElapsedTimer looking;
   looking.start();
