@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -151,6 +152,43 @@ void MovePointer(QPoint at) {
   }
 }
 
+// The pointer events a window has had from the compositor, for a failure's
+// message: none at all, or ones whose place is not the control's, tell two
+// faults apart.
+class PointerEvents : public QObject {
+ public:
+  explicit PointerEvents(QWidget* window) : window_(window) {
+    if (window->windowHandle() != nullptr) window->windowHandle()->installEventFilter(this);
+  }
+  std::string Text() const {
+    std::string text = std::to_string(enters_) + " enter(s), " + std::to_string(leaves_) + " leave(s) and " +
+                       std::to_string(moves_) + " move(s)";
+    if (enters_ + moves_ == 0) return text;
+    const QWidget* under = window_->childAt(last_);
+    return text + ", the last at " + std::to_string(last_.x()) + "," + std::to_string(last_.y()) + " in the window (" +
+           (under != nullptr ? under->objectName().toStdString() : std::string("no control")) + ")";
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Enter) {
+      ++enters_;
+      last_ = static_cast<QEnterEvent*>(e)->position().toPoint();
+    } else if (e->type() == QEvent::MouseMove) {
+      ++moves_;
+      last_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+    } else if (e->type() == QEvent::Leave) {
+      ++leaves_;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  int enters_ = 0, leaves_ = 0, moves_ = 0;
+  QPoint last_;
+};
+
 }  // namespace
 
 void ClickOnScreen(QPoint at) {
@@ -178,6 +216,7 @@ void ClickAt(const QWidget* w, QPoint at) {
   // not: each look lands a pixel beside the last, a move on the screen
   // rather than one to where the pointer already is.
   const QWidget* target = w->childAt(at) != nullptr ? w->childAt(at) : w;
+  const PointerEvents events(const_cast<QWidget*>(w->window()));
   QElapsedTimer looking;
   looking.start();
   bool hovered = false;
@@ -188,7 +227,8 @@ void ClickAt(const QWidget* w, QPoint at) {
     hovered = WaitFor([&] { return target->underMouse(); }, 3000);
     looks += " " + std::to_string(to.x()) + "," + std::to_string(to.y()) + " (the pointer at " + XPointerText() + ")";
   }
-  EXPECT_TRUE(hovered) << target->objectName().toStdString() << " never had the pointer; moved to" << looks;
+  EXPECT_TRUE(hovered) << target->objectName().toStdString() << " never had the pointer; moved to" << looks
+                       << "; its window had " << events.Text() << " from the compositor";
   XDo({"click", "1"});
 }
 
