@@ -221,14 +221,21 @@ void ClickAt(const QWidget* w, QPoint at) {
   looking.start();
   bool hovered = false;
   std::string looks;
-  for (int look = 0; !hovered && looking.elapsed() < 30000; ++look) {
+  int redrawn = 0;  // looks after which the compositor showed something new
+  int look = 0;
+  for (; !hovered && looking.elapsed() < 30000; ++look) {
     const QPoint to = OnScreen(w) + at + QPoint(look % 2, 0);
+    const QImage before = RootPicture();
     MovePointer(to);
     hovered = WaitFor([&] { return target->underMouse(); }, 3000);
     looks += " " + std::to_string(to.x()) + "," + std::to_string(to.y()) + " (the pointer at " + XPointerText() + ")";
+    if (!hovered && RootPicture() != before) ++redrawn;
   }
+  // mutter draws the pointer into the screen: a screen that did not change
+  // while the pointer moved is a compositor that has stopped drawing.
   EXPECT_TRUE(hovered) << target->objectName().toStdString() << " never had the pointer; moved to" << looks
-                       << "; its window had " << events.Text() << " from the compositor";
+                       << "; its window had " << events.Text() << " from the compositor; the screen changed after "
+                       << redrawn << " of " << look << " looks";
   XDo({"click", "1"});
 }
 
