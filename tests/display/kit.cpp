@@ -141,6 +141,10 @@ QPoint OnScreen(const QWidget* w) {
 
 namespace {
 
+// A place on the screen where the game's windows are not: its bottom-right
+// corner.
+QPoint OffTheWindows() { return QGuiApplication::primaryScreen()->geometry().bottomRight() - QPoint(1, 1); }
+
 void MovePointer(QPoint at) {
   // xdotool's --sync waits long for a move that moves nothing; a Wayland
   // client does not know where the pointer is, and the X server takes the
@@ -212,9 +216,13 @@ void ClickAt(const QWidget* w, QPoint at) {
   // after its first frames), and finds what is under the pointer when it
   // draws its next frame, which a busy machine delays: a press before that
   // goes to what was there before. The player sees the control take the
-  // pointer before pressing, and moves the mouse over it again if it does
-  // not: each look lands a pixel beside the last, a move on the screen
-  // rather than one to where the pointer already is.
+  // pointer before pressing, and looks for it again if it does not: moves
+  // the pointer off the window and back onto the control. mutter 43, when it
+  // has moved a window from under the pointer, tells the window where the
+  // pointer entered it and then nothing of the pointer's moves over it: seen
+  // on a busy machine, 2 entries and no move in 30 s of moves over the window,
+  // every one of which mutter drew. A pointer that leaves the window and comes
+  // back enters it anew.
   const QWidget* target = w->childAt(at) != nullptr ? w->childAt(at) : w;
   const PointerEvents events(const_cast<QWidget*>(w->window()));
   QElapsedTimer looking;
@@ -224,8 +232,9 @@ void ClickAt(const QWidget* w, QPoint at) {
   int redrawn = 0;  // looks after which the compositor showed something new
   int look = 0;
   for (; !hovered && looking.elapsed() < 30000; ++look) {
-    const QPoint to = OnScreen(w) + at + QPoint(look % 2, 0);
+    const QPoint to = OnScreen(w) + at;
     const QImage before = RootPicture();
+    if (look > 0) MovePointer(OffTheWindows());
     MovePointer(to);
     hovered = WaitFor([&] { return target->underMouse(); }, 3000);
     looks += " " + std::to_string(to.x()) + "," + std::to_string(to.y()) + " (the pointer at " + XPointerText() + ")";
@@ -252,8 +261,7 @@ void ChooseFromMenu(const QMenuBar* bar, const QMenu* menu, const QAction* item)
 }
 
 void ParkPointer() {
-  const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const QPoint corner = screen.bottomRight() - QPoint(1, 1);
+  const QPoint corner = OffTheWindows();
   if (QCursor::pos() != corner) XDo({"mousemove", "--sync", QString::number(corner.x()), QString::number(corner.y())});
 }
 
