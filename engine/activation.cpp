@@ -21,6 +21,14 @@ void ActivationModel::Closed(Screen s) {
   Hidden(s);
 }
 
+void ActivationModel::ActiveAtClose(Screen s) {
+  // While a showing of the program waits for the desktop, a report of
+  // another screen is the desktop's passing on (see Reported): not a move.
+  if (wait_ || active_ == s) return;
+  active_ = s;
+  Hidden(s);
+}
+
 bool ActivationModel::AfterShow(Screen s) {
   // Only Play and Close show the quiz screen; a screen closed before its
   // showing was handled is not there to activate.

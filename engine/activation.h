@@ -16,6 +16,10 @@
 //   a new window the focus and leave the player in the quiz screen.
 // Hiding or closing the active screen leaves none active: where the focus
 // goes then is the desktop's to report.
+// A screen closed from outside that the desktop reports, after the close,
+// as one it had made active was the active one when it went: a press on an
+// inactive window's frame activates it, and its release on the frame's
+// close button closes it, which the program may hear of first.
 //
 // After Play or Close showed the quiz screen in place of another, the desktop
 // may pass the focus through another window of the program on its way: its
@@ -68,6 +72,9 @@ class ActivationModel {
   // gone as a hidden screen is.
   void Closed(Screen s);
   void BoxClosed() { boxReturn_ = !returnsUnreported_; }
+  // The desktop reports, after s was closed from outside, that it had made
+  // s active before: s was the active screen when it went.
+  void ActiveAtClose(Screen s);
 
   // Each of these answers whether the quiz screen is activated now.
   // The handler that showed s has returned.

@@ -28,7 +28,7 @@ namespace tavrix {
 class DeferredEvents {
  public:
   struct Event {
-    enum class Kind { FocusLost, Activated, Closed };
+    enum class Kind { FocusLost, Activated, Closed, ActiveAtClose };
     Kind kind = Kind::FocusLost;
     std::int16_t row = 0;           // FocusLost: the row whose answer box lost the focus
     Screen screen = Screen::Start;  // Activated, Closed: the screen made active or shown, or closed
@@ -40,6 +40,11 @@ class DeferredEvents {
     // destroyed): handled once the running handler, and any message box it
     // has open, are done, so that no handler loses its screen under it.
     static Event Closed(Screen s) { return {Kind::Closed, 0, s}; }
+    // The desktop made a screen's window active before the screen's close
+    // from outside, and reported it after the close (a press on an inactive
+    // window's frame activates it, and its release on the close button closes
+    // it; the close can reach the program first).
+    static Event ActiveAtClose(Screen s) { return {Kind::ActiveAtClose, 0, s}; }
     bool operator==(const Event&) const = default;
   };
 

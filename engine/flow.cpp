@@ -112,6 +112,9 @@ void ScreenFlow::Deliver(const DeferredEvents::Event& e) {
       if (e.byDesktop ? activation_.Reported(e.screen) : activation_.AfterShow(e.screen)) Activate();
       break;
     case DeferredEvents::Event::Kind::Closed: ClosedFromFrame(e.screen); break;
+    case DeferredEvents::Event::Kind::ActiveAtClose:
+      if (State(e.screen) == ScreenState::NotCreated) activation_.ActiveAtClose(e.screen);
+      break;
   }
 }
 

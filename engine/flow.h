@@ -78,6 +78,9 @@ class ScreenFlow final : private QuizHost, private DeferredEvents::Target {
   // the desktop made the screen's window active (shown or not: a report of
   // a hidden screen activates nothing, but may be the return from a box);
   void DesktopActivated(Screen s) { events_.Notice(DeferredEvents::Event::Activated(s)); }
+  // the desktop made the screen's window active before it was closed from
+  // outside, and says so only now (its window is gone);
+  void DesktopActivatedBeforeClose(Screen s) { events_.Notice(DeferredEvents::Event::ActiveAtClose(s)); }
   // the screen was closed from outside (its frame, a taskbar, its window
   // destroyed);
   void ClosedFromOutside(Screen s) { events_.Post(DeferredEvents::Event::Closed(s)); }

@@ -42,6 +42,11 @@ bool QtWindowLayer::eventFilter(QObject* watched, QEvent* e) {
     // window's own is the desktop's report.
     if (const std::optional<Screen> s = ScreenOf(watched)) {
       host_.RunFlow([s = *s](ScreenFlow& f) { f.DesktopActivated(s); });
+    } else if (closed_.window != nullptr && watched == closed_.window) {
+      // A Wayland compositor activates a window at the press on its frame;
+      // Qt, which draws the frame there, may close the window at the release
+      // before it hears of the activation.
+      host_.RunFlow([s = closed_.screen](ScreenFlow& f) { f.DesktopActivatedBeforeClose(s); });
     }
   }
   return false;
@@ -134,6 +139,7 @@ void QtWindowLayer::Discard(Screen s) {
   windows_[static_cast<std::size_t>(s)] = nullptr;
   if (s == Screen::Quiz) quizScreen_.Shows(nullptr);
   w->disconnect(this);
+  closed_ = {w, s};
   w->hide();
   w->deleteLater();
   // The about screen that had the focus goes: a window manager hands the

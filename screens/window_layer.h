@@ -11,7 +11,8 @@
 //   notice that the flow delivers after any handler that is running
 //   (ScreenFlow::DesktopActivated);
 // - a window closed from its frame or destroyed from outside
-//   (ScreenFlow::ClosedFromOutside).
+//   (ScreenFlow::ClosedFromOutside), and the desktop's late report that it
+//   had made that window active before (ScreenFlow::DesktopActivatedBeforeClose).
 // The program's own shows and hides reach the flow as its own calls, and
 // a message box's opening and closing from the boxes the game shows
 // (Game::ModalBoxes).
@@ -97,6 +98,12 @@ class QtWindowLayer final : public QObject, public WindowLayer {
   QuizScreen& quizScreen_;
   std::function<void()> quit_;
   std::array<QPointer<ScreenWindow>, 3> windows_;  // by Screen
+  // The window closed from outside last, until it is deleted: the desktop's
+  // news of it may come after the close.
+  struct Closed {
+    QPointer<ScreenWindow> window;
+    Screen screen = Screen::Start;
+  } closed_;
   PressTracker presses_;
 };
 

@@ -734,6 +734,33 @@ TEST_F(Flow, AboutClosedFromItsFrameTakesTheFlagWithIt) {
   EXPECT_EQ(random.reseeds, 2);
 }
 
+// The player, in the quiz screen, presses the close button on the about
+// screen's frame: the press makes the about screen active, the release
+// closes it. Where the desktop's report of that activation comes only after
+// the close, the quiz screen's becoming active again is still an activation
+// (new questions, the about screen made again with "0"); without that
+// report the quiz screen was active throughout, and nothing is activated.
+TEST_F(Flow, AnActivationReportedAfterTheAboutScreensCloseStillCounts) {
+  for (const bool reported : {true, false}) {
+    SCOPED_TRACE(reported ? "the about screen's activation reported after its close" : "no report");
+    FlowRig rig;
+    rig.StartAndPlay();
+    rig.About();
+    rig.CloseAbout();  // flag "1"
+    rig.About();
+    rig.Notice(Screen::About);
+    rig.flow.PlayerInput(Screen::Quiz);  // a click on the quiz screen: an activation, flag "1"
+    rig.quiz().Row(1).answer = "5";
+    const int reseeds = rig.random.reseeds;
+    rig.CloseFromFrame(Screen::About);
+    if (reported) rig.Handle([&] { rig.flow.DesktopActivatedBeforeClose(Screen::About); });
+    rig.Notice(Screen::Quiz);
+    EXPECT_EQ(rig.random.reseeds, reseeds + (reported ? 1 : 0));
+    EXPECT_EQ(rig.quiz().Row(1).answer, reported ? "" : "5");
+    EXPECT_EQ(rig.flow.txtGiveup(), reported ? std::optional<std::string>("0") : std::nullopt);
+  }
+}
+
 TEST_F(Flow, CloseAfterExitShowsTheQuizBesideTheStartScreen) {
   StartAndPlay();
   About();
