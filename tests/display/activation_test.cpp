@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "tests/display/kit.h"
+#include "tests/display/screen_recorder.h"
 #include "tests/screens/screen_fixture.h"
 
 namespace tavrix {
@@ -80,17 +81,11 @@ class OtherWindow {
 // What the test saw of the desktop, for the log.
 void Note(const std::string& what) { std::cout << "[   NOTE   ] " << what << std::endl; }
 
-class ActivationTest : public GameTest {
+// What the tests on X and on Wayland share: a game of its own at level HARD,
+// the quiz screen's activations counted, and the player's moves inside the
+// game's windows (its buttons, menus and message boxes).
+class ActivationFixture : public GameTest {
  protected:
-  void SetUp() override {
-    if (Connection() == nullptr) GTEST_SKIP() << "not an X display";
-    windowManager_ = x11::WindowManagerRuns();
-    if (windowManager_ && QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty()) {
-      GTEST_SKIP() << "wmctrl is not installed: the desktop's close and activation cannot be made";
-    }
-    NewGame();
-  }
-
   // A game of its own, its start screen on the display, level HARD: with
   // three-digit operands new questions are told from the old ones.
   void NewGame() {
@@ -143,6 +138,59 @@ class ActivationTest : public GameTest {
     EXPECT_EQ(NewQuizzes(), 0) << move << ": new quizzes drawn (flag now " << Flag() << ")";
   }
 
+  // The player clicks the window where nothing but the window reacts, and it
+  // becomes the active one.
+  virtual void ClickWindow(QWidget* w) = 0;
+
+  void Play() {
+    Click(Controls(start()).cmdPlay);
+    ASSERT_TRUE(WaitFor([&] {
+      return math() != nullptr && math()->isVisible() && math()->windowHandle()->isExposed() && !start()->isVisible();
+    })) << "the quiz screen never appeared";
+  }
+  // Opens a menu of the quiz screen's menu bar and clicks one of its items.
+  void Menu(QMenu* menu, QAction* item) { ChooseFromMenu(Controls(math()).menuBar, menu, item); }
+  void About() {
+    Menu(Controls(math()).mmuAbout, Controls(math()).mmuZuzirArido);
+    ASSERT_TRUE(WaitFor([&] {
+      return about() != nullptr && about()->isVisible() && about()->windowHandle()->isExposed();
+    })) << "the about screen never appeared";
+  }
+  // About, and the player makes it the active window if the desktop has not.
+  void AboutActive() {
+    About();
+    if (!WaitFor([&] { return about()->isActiveWindow(); }, 2000)) {
+      Note("the desktop left " + Name(QApplication::activeWindow()) + " active when the about screen appeared");
+      ClickWindow(about());
+    }
+  }
+  // Exit Game, answered with a click on Yes.
+  void ExitGame() {
+    BoxPlayer player({[](QMessageBox* box) { Click(box->button(QMessageBox::Yes)); }});
+    Menu(Controls(math()).mmuOptional, Controls(math()).mmuOption);
+    ASSERT_TRUE(WaitFor([&] { return player.Done() && !math()->isVisible() && start()->isVisible(); }))
+        << "Exit Game did not bring back the start screen";
+    // The start screen's own activation comes once it is mapped.
+    if (!WaitFor([&] { return start()->isActiveWindow(); }, 5000)) {
+      Note("after Exit Game the desktop left " + Name(QApplication::activeWindow()) + " active");
+    }
+  }
+
+  int reseeds_ = 0;
+  Watchdog watchdog_;
+};
+
+class ActivationTest : public ActivationFixture {
+ protected:
+  void SetUp() override {
+    if (Connection() == nullptr) GTEST_SKIP() << "not an X display";
+    windowManager_ = x11::WindowManagerRuns();
+    if (windowManager_ && QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty()) {
+      GTEST_SKIP() << "wmctrl is not installed: the desktop's close and activation cannot be made";
+    }
+    NewGame();
+  }
+
   // Where the window stands in the stacking order of the root window's
   // children: its frame's place, or its own without a window manager.
   static int StackPlace(const QWidget* w) {
@@ -180,10 +228,9 @@ class ActivationTest : public GameTest {
     }
     return std::nullopt;
   }
-  // The player clicks the window where nothing but the window reacts, and it
-  // becomes the active one. A window hidden under the others is brought
-  // forward from the taskbar instead.
-  void ClickWindow(QWidget* w) {
+  // A window hidden under the others is brought forward from the taskbar
+  // instead.
+  void ClickWindow(QWidget* w) override {
     if (const std::optional<QPoint> p = NeutralPoint(w)) {
       ClickAt(w, *p);
       ASSERT_TRUE(WaitFor([&] { return w->isActiveWindow(); })) << "a click did not make " << Name(w) << " active";
@@ -218,39 +265,6 @@ class ActivationTest : public GameTest {
     }
   }
 
-  void Play() {
-    Click(Controls(start()).cmdPlay);
-    ASSERT_TRUE(WaitFor([&] {
-      return math() != nullptr && math()->isVisible() && math()->windowHandle()->isExposed() && !start()->isVisible();
-    })) << "the quiz screen never appeared";
-  }
-  // Opens a menu of the quiz screen's menu bar and clicks one of its items.
-  void Menu(QMenu* menu, QAction* item) { ChooseFromMenu(Controls(math()).menuBar, menu, item); }
-  void About() {
-    Menu(Controls(math()).mmuAbout, Controls(math()).mmuZuzirArido);
-    ASSERT_TRUE(WaitFor([&] {
-      return about() != nullptr && about()->isVisible() && about()->windowHandle()->isExposed();
-    })) << "the about screen never appeared";
-  }
-  // About, and the player makes it the active window if the desktop has not.
-  void AboutActive() {
-    About();
-    if (!WaitFor([&] { return about()->isActiveWindow(); }, 2000)) {
-      Note("the desktop left " + Name(QApplication::activeWindow()) + " active when the about screen appeared");
-      ClickWindow(about());
-    }
-  }
-  // Exit Game, answered with a click on Yes.
-  void ExitGame() {
-    BoxPlayer player({[](QMessageBox* box) { Click(box->button(QMessageBox::Yes)); }});
-    Menu(Controls(math()).mmuOptional, Controls(math()).mmuOption);
-    ASSERT_TRUE(WaitFor([&] { return player.Done() && !math()->isVisible() && start()->isVisible(); }))
-        << "Exit Game did not bring back the start screen";
-    // The start screen's own activation comes once it is mapped.
-    if (!WaitFor([&] { return start()->isActiveWindow(); }, 5000)) {
-      Note("after Exit Game the desktop left " + Name(QApplication::activeWindow()) + " active");
-    }
-  }
   // The about screen's Close; the player brings the about screen forward
   // first if another window lies over its button.
   void CloseAbout() {
@@ -281,8 +295,6 @@ class ActivationTest : public GameTest {
   }
 
   bool windowManager_ = false;
-  int reseeds_ = 0;
-  Watchdog watchdog_;
 };
 
 // The desktop closes the about screen while the quiz screen is active: the
@@ -588,6 +600,501 @@ TEST_F(ActivationTest, AWindowManagerThatStartsOrEndsWhileTheGameRunsIsSeen) {
   ASSERT_TRUE(manager.waitForFinished(10000));
   EXPECT_TRUE(WaitFor([] { return !x11::WindowManagerRuns(); }, 10000)) << "the window manager's end went unseen";
   playAndType(QStringLiteral("7"));
+}
+
+// What Qt reports of the game's windows on a Wayland compositor, in order,
+// with the moves of the test between them: which window shows or hides,
+// which is activated or deactivated, and where the keyboard goes. Printed
+// after each test, it tells what a compositor did when a test fails, and
+// what its habits are.
+class WindowNews : public QObject {
+ public:
+  WindowNews() {
+    clock_.start();
+    qApp->installEventFilter(this);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            [this](QWindow* w) { Say("keyboard to " + (w != nullptr ? WindowName(w) : std::string("none"))); });
+  }
+  ~WindowNews() override { qApp->removeEventFilter(this); }
+  void Step(const std::string& what) { Say("-- " + what); }
+  void Print() const {
+    for (const std::string& line : lines_) Note(line);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) return false;
+    const auto* w = static_cast<QWidget*>(watched);
+    const char* what = nullptr;
+    switch (e->type()) {
+      case QEvent::WindowActivate: what = "activated"; break;
+      case QEvent::WindowDeactivate: what = "deactivated"; break;
+      case QEvent::Show: what = "shown"; break;
+      case QEvent::Hide: what = "hidden"; break;
+      default: return false;
+    }
+    Say(WidgetName(w) + ' ' + what);
+    return false;
+  }
+
+ private:
+  static std::string WidgetName(const QWidget* w) {
+    if (const auto* box = qobject_cast<const QMessageBox*>(w))
+      return "box \"" + box->text().left(20).toStdString() + '"';
+    if (!w->objectName().isEmpty()) return w->objectName().toStdString();
+    return w->metaObject()->className();
+  }
+  static std::string WindowName(const QWindow* w) {
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+      if (top->windowHandle() == w) return WidgetName(top);
+    }
+    return w->objectName().toStdString();
+  }
+  void Say(const std::string& line) { lines_.push_back(std::to_string(clock_.elapsed()) + " ms " + line); }
+
+  QElapsedTimer clock_;
+  std::vector<std::string> lines_;
+};
+
+// The same moves on a Wayland compositor nested in the X server that shows it
+// (with_nested_wayland.sh: GNOME's mutter, KDE's kwin_wayland). The player's
+// clicks and keys are real input sent to that X server; the compositor hands
+// them on. A Wayland client is told neither where its windows are nor their
+// stacking: the windows are found in the picture of the screen. There is no
+// taskbar to be driven from outside: the desktop's own moves are the frame's
+// close button and the compositor's keys (Alt+Tab, Alt+F4).
+class WaylandActivationTest : public ActivationFixture {
+ protected:
+  void SetUp() override {
+    if (!OnWayland() || std::getenv("DISPLAY") == nullptr) {
+      GTEST_SKIP() << "not a Wayland compositor shown on an X display";
+    }
+    // The compositor draws the pointer into the picture of the screen, where
+    // the windows are looked for: it is kept off the new game's windows.
+    ParkPointer();
+    news_.Step("a new game");
+    NewGame();
+  }
+  void TearDown() override {
+    news_.Print();
+    ActivationFixture::TearDown();
+  }
+
+  // The shown windows of the game (screens, message boxes, menus) where the
+  // screen shows them, their frames taken in with a margin: what a click
+  // on another window must miss.
+  std::vector<QRect> OtherWindowsOnScreen(const QWidget* w) {
+    std::vector<QRect> others;
+    for (const QWidget* o : QApplication::topLevelWidgets()) {
+      if (o == w || !o->isVisible() || !o->isWindow()) continue;
+      if (const std::optional<QPoint> at = FoundOnScreen(o)) {
+        others.push_back(QRect(*at, o->size()).adjusted(-kFrameSide, -kTitleBar, kFrameSide, kFrameSide));
+      }
+    }
+    return others;
+  }
+  // A point of the window where a click only brings it forward: on no
+  // button, answer box or menu bar, and beside every other window of the game.
+  std::optional<QPoint> NeutralPoint(QWidget* w) {
+    const QPoint origin = OnScreen(w);
+    const std::vector<QRect> others = OtherWindowsOnScreen(w);
+    for (int y = 8; y < w->height(); y += 12) {
+      for (int x = 8; x < w->width(); x += 12) {
+        const QPoint p(x, y);
+        const QWidget* child = w->childAt(p);
+        if (qobject_cast<const QAbstractButton*>(child) != nullptr ||
+            qobject_cast<const QLineEdit*>(child) != nullptr || qobject_cast<const QMenuBar*>(child) != nullptr) {
+          continue;
+        }
+        if (std::none_of(others.begin(), others.end(), [&](const QRect& r) { return r.contains(origin + p); })) {
+          return p;
+        }
+      }
+    }
+    return std::nullopt;
+  }
+  void ClickWindow(QWidget* w) override {
+    news_.Step("a click on " + Name(w));
+    const std::optional<QPoint> p = NeutralPoint(w);
+    ASSERT_TRUE(p.has_value()) << "no point of " << Name(w) << " beside the other windows";
+    ClickAt(w, *p);
+    ASSERT_TRUE(WaitFor([&] { return w->isActiveWindow(); })) << "a click did not make " << Name(w) << " active";
+  }
+
+  // Whether the game's windows have a frame with a close button the player
+  // can press: Qt draws the frames where the compositor offers to draw none
+  // (mutter). A compositor that draws them (kwin) is expected to draw nothing
+  // here: the nested kwin loads no decoration theme (no Breeze), and the
+  // screen shows nothing of the compositor's above the quiz screen, which
+  // lies on the empty output. Fails the test if it does, for then the test
+  // is to learn where its close button is.
+  bool FramesHaveACloseButton() {
+    const QWidget* w = math();
+    if (w->windowHandle()->frameMargins().top() > 0) return true;
+    const QPoint at = OnScreen(w);
+    const QImage picture = ScreenPicture();
+    const QRgb background = picture.pixel(0, 0);  // the compositor's empty output: no window in its corner
+    for (int y = std::max(0, at.y() - kTitleBar); y < at.y(); ++y) {
+      for (int x = at.x(); x < at.x() + w->width(); ++x) {
+        EXPECT_EQ(picture.pixel(x, y), background)
+            << "the compositor draws something above " << Name(w) << ": a title bar the test does not know";
+        if (picture.pixel(x, y) != background) return false;
+      }
+    }
+    return false;
+  }
+  // The player presses the close button of the window's frame, drawn by Qt:
+  // its title bar is 30 pixels high above the window, the close button the
+  // rightmost, 18 wide, 8 from the frame's edge, which lies 3 beyond the
+  // window's.
+  void CloseFromFrame(QWidget* w) {
+    news_.Step("the frame's close on " + Name(w));
+    ClickOnScreen(OnScreen(w) + QPoint(w->width() - 14, -15));
+  }
+  // The screen as the X server shows it.
+  static QImage ScreenPicture() {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    QImage picture =
+        display_testing::ReadScreen(c, screen->root, QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
+    xcb_disconnect(c);
+    return picture;
+  }
+  // The player goes back to the about screen: a click on it where it shows,
+  // or, where the quiz screen covers it wholly (kwin puts the about screen
+  // in the middle of the quiz screen, and nothing outside the game can raise
+  // it), About again, which brings it forward.
+  void BackToAbout() {
+    if (FoundOnScreen(about()).has_value()) {
+      ClickWindow(about());
+    } else {
+      Note("the about screen lies under the quiz screen: the player chooses About again");
+      news_.Step("About again");
+      About();
+      ASSERT_TRUE(WaitFor([&] { return about()->isActiveWindow(); })) << "About did not make the about screen active";
+    }
+  }
+
+  // The about screen's Close, clicked or pressed with a key (the button has
+  // the focus when the screen opens).
+  void CloseAbout(const QString& key) {
+    news_.Step("Close by " + (key.isEmpty() ? std::string("a click") : key.toStdString()));
+    if (key.isEmpty()) {
+      Click(Controls(about()).cmdClose);
+    } else {
+      ASSERT_TRUE(WaitFor([&] { return about()->isActiveWindow(); })) << "the about screen is not active";
+      PressKey(key);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !about()->isVisible() && math()->isVisible() && math()->isActiveWindow(); }))
+        << "Close did not bring back the quiz screen";
+  }
+  // The player types text into row 1, which has the keyboard.
+  void TypeInRowOne(const QString& text) {
+    ASSERT_TRUE(WaitFor([&] { return math()->isActiveWindow() && focusRow() == 1; }))
+        << "the quiz screen is not active with row 1 focused";
+    const QString before = box(1)->text();
+    TypeText(text);
+    ASSERT_TRUE(WaitFor([&] { return box(1)->text() == before + text; })) << "the typing never reached row 1";
+  }
+  // Every open row answered right, typed for real; the play-again question
+  // that follows is answered with a click on `answer`.
+  void FinishTheQuiz(QMessageBox::StandardButton answer) {
+    BoxPlayer player({[answer](QMessageBox* b) { Click(b->button(answer)); }});
+    for (int row = 1; row <= kRowCount; ++row) {
+      ASSERT_TRUE(WaitFor([&] { return focusRow() == row && math()->isActiveWindow(); }))
+          << "row " << row << " does not have the keyboard";
+      TypeText(Answer(row));
+      PressKey(QStringLiteral("Return"));
+      if (row < kRowCount) {
+        ASSERT_TRUE(WaitFor([&] { return message(row)->text() == "Bingo!"; })) << "row " << row << " not judged right";
+      }
+    }
+    ASSERT_TRUE(WaitFor([&] { return player.Done() && OpenBox() == nullptr; }, 60000))
+        << "the play-again question was not asked and answered";
+    ASSERT_EQ(player.prompts, std::vector<QString>{Q(kPlayAgain)});
+  }
+
+  // The right answer of a row of times or adding questions (Mark() makes a
+  // new quiz one of adding).
+  QString Answer(int row) {
+    const auto k = static_cast<std::size_t>(row - 1);
+    const MathControls& c = Controls(math());
+    const int a = c.lblNum1[k]->text().toInt(), b = c.lblNum2[k]->text().toInt();
+    return QString::number(c.lblOpcode[k]->text() == " + " ? a + b : a * b);
+  }
+
+  // Room left for a frame around a window that another window must not be
+  // clicked in: Qt's title bar is 30 high, a compositor's is no higher.
+  static constexpr int kTitleBar = 40;
+  static constexpr int kFrameSide = 8;
+  WindowNews news_;
+};
+
+// Play is an activation with new questions; Exit Game answered No changes
+// nothing; answered Yes it brings back the start screen, and the next Play
+// is an activation that, with the flag "0", draws new questions. After the
+// about screen's Close (flag "1") Exit Game and Play bring back the rows as
+// they were, with what was typed.
+TEST_F(WaylandActivationTest, PlayAndExitGameFollowTheResumeFlag) {
+  Mark();
+  news_.Step("Play");
+  Play();
+  ExpectOneActivation("Play", 1);
+  EXPECT_EQ(Flag(), "0");
+  TypeInRowOne(QStringLiteral("5"));
+  const QStringList first = Questions();
+
+  news_.Step("Exit Game, No");
+  Mark();
+  BoxPlayer no({[](QMessageBox* b) { Click(b->button(QMessageBox::No)); }});
+  Menu(Controls(math()).mmuOptional, Controls(math()).mmuOption);
+  ASSERT_TRUE(WaitFor([&] { return no.Done() && OpenBox() == nullptr; })) << "Exit Game asked nothing";
+  EXPECT_EQ(no.prompts, std::vector<QString>{Q(kExitPrompt)});
+  EXPECT_TRUE(WaitFor([&] { return math()->isActiveWindow(); })) << "the quiz screen is not active after No";
+  ExpectNoActivation("Exit Game answered No");
+  EXPECT_FALSE(start()->isVisible());
+  EXPECT_EQ(Questions(), first);
+  EXPECT_EQ(box(1)->text(), "5");
+  TypeInRowOne(QStringLiteral("7"));  // the keyboard is back in row 1
+
+  news_.Step("Exit Game, Yes");
+  Mark();
+  ExitGame();
+  ExpectNoActivation("Exit Game answered Yes");
+  EXPECT_EQ(flow().State(Screen::Quiz), ScreenState::Hidden);
+  news_.Step("Play");
+  Play();
+  ExpectOneActivation("Play after Exit Game, flag \"0\"", 1);
+  EXPECT_NE(Questions(), first);
+  EXPECT_EQ(box(1)->text(), "");
+
+  About();
+  CloseAbout(QString());
+  EXPECT_EQ(Flag(), "1");
+  TypeInRowOne(QStringLiteral("5"));
+  const QStringList kept = Questions();
+  ExitGame();
+  Mark();
+  news_.Step("Play");
+  Play();
+  ExpectOneActivation("Play after Exit Game, flag \"1\"", 0);
+  EXPECT_EQ(Flag(), "1");
+  EXPECT_EQ(Questions(), kept);
+  EXPECT_EQ(box(1)->text(), "5");
+}
+
+// About shows the about screen and is no activation; its Close, clicked or
+// pressed with Return or Space, hides it and brings back the quiz screen:
+// an activation that reads the flag "1" and keeps the rows.
+TEST_F(WaylandActivationTest, TheAboutScreensCloseByClickOrKeyKeepsTheRows) {
+  Play();
+  TypeInRowOne(QStringLiteral("5"));
+  const QStringList questions = Questions();
+  for (const QString& key : {QString(), QStringLiteral("Return"), QStringLiteral("space")}) {
+    SCOPED_TRACE(key.isEmpty() ? "a click" : key.toStdString());
+    Mark();
+    news_.Step("About");
+    About();
+    if (!WaitFor([&] { return about()->isActiveWindow(); }, 5000)) {
+      Note("the compositor left " + Name(QApplication::activeWindow()) + " active when the about screen appeared");
+      ClickWindow(about());
+    }
+    ExpectNoActivation("About");
+    EXPECT_TRUE(math()->isVisible());
+    EXPECT_TRUE(Controls(about()).cmdClose->hasFocus()) << "Close does not have the focus";
+    Mark();
+    CloseAbout(key);
+    ExpectOneActivation("Close", 0);
+    EXPECT_EQ(Flag(), "1");
+    EXPECT_EQ(Questions(), questions);
+    EXPECT_EQ(box(1)->text(), "5");
+  }
+}
+
+// A click on the quiz screen while the about screen is active is an
+// activation: with the flag "0" it draws new questions and the typed answer
+// goes; with "1" nothing on the quiz screen changes. Going back to the about
+// screen is none.
+TEST_F(WaylandActivationTest, AClickOnTheQuizWhileTheAboutScreenIsShownIsAnActivation) {
+  Play();
+  TypeInRowOne(QStringLiteral("5"));
+  const QStringList played = Questions();
+  AboutActive();
+  Mark();
+  ClickWindow(math());
+  ExpectOneActivation("a click on the quiz screen, flag \"0\"", 1);
+  EXPECT_NE(Questions(), played);
+  EXPECT_EQ(box(1)->text(), "");
+
+  Mark();
+  BackToAbout();
+  ExpectNoActivation("back to the about screen");
+  CloseAbout(QString());  // flag "1"
+  TypeInRowOne(QStringLiteral("5"));
+  const QStringList kept = Questions();
+  AboutActive();
+  Mark();
+  ClickWindow(math());
+  ExpectOneActivation("a click on the quiz screen, flag \"1\"", 0);
+  EXPECT_EQ(Questions(), kept);
+  EXPECT_EQ(box(1)->text(), "5");
+}
+
+// The about screen closed from its frame while it is active: it is discarded
+// with its flag; the quiz screen becomes active, an activation that makes
+// the about screen again, hidden, with the flag "0": new questions, and the
+// keyboard in row 1 of them. Before it, the flag was "1".
+TEST_F(WaylandActivationTest, TheActiveAboutScreenClosedFromItsFrameHandsAnActivationToTheQuiz) {
+  Play();
+  if (!FramesHaveACloseButton()) GTEST_SKIP() << "the windows have no frame with a close button";
+  About();
+  CloseAbout(QString());
+  ASSERT_EQ(Flag(), "1");
+  TypeInRowOne(QStringLiteral("5"));
+  const QStringList questions = Questions();
+  AboutActive();
+  Mark();
+  CloseFromFrame(about());
+  ASSERT_TRUE(WaitFor([&] { return flow().State(Screen::About) != ScreenState::Shown; }))
+      << "the frame's close did not close the about screen";
+  EXPECT_TRUE(WaitFor([&] { return math()->isActiveWindow(); }))
+      << "the quiz screen did not become active: " << Name(QApplication::activeWindow()) << " is";
+  ExpectOneActivation("the about screen closed from its frame", 1);
+  EXPECT_EQ(flow().State(Screen::About), ScreenState::Hidden) << "the about screen was not made again, hidden";
+  EXPECT_EQ(Flag(), "0");
+  EXPECT_NE(Questions(), questions);
+  EXPECT_EQ(box(1)->text(), "");
+  TypeInRowOne(QStringLiteral("7"));
+}
+
+// The player, in the quiz screen, presses the close button on the frame of
+// the about screen beside it. Where that press makes the about screen the
+// active window first, the quiz screen's becoming active after it is an
+// activation (flag "0": new questions); where it does not, the quiz screen
+// stays active, nothing is activated, and the typed answer stays until the
+// next activation, which makes the about screen again with "0".
+TEST_F(WaylandActivationTest, TheAboutScreenClosedFromItsFrameWhileTheQuizIsActive) {
+  Play();
+  if (!FramesHaveACloseButton()) GTEST_SKIP() << "the windows have no frame with a close button";
+  About();
+  CloseAbout(QString());
+  ASSERT_EQ(Flag(), "1");
+  AboutActive();
+  ClickWindow(math());
+  TypeInRowOne(QStringLiteral("5"));
+  const QStringList questions = Questions();
+
+  bool aboutActivated = false;
+  QObject scope;
+  QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &scope,
+                   [&, own = about()->windowHandle()](QWindow* w) { aboutActivated = aboutActivated || w == own; });
+  Mark();
+  CloseFromFrame(about());
+  ASSERT_TRUE(WaitFor([&] { return flow().State(Screen::About) != ScreenState::Shown; }))
+      << "the frame's close did not close the about screen";
+  ASSERT_TRUE(WaitFor([&] { return math()->isActiveWindow(); }))
+      << "the quiz screen is not active: " << Name(QApplication::activeWindow()) << " is";
+  Note(aboutActivated ? "the press on the frame made the about screen active first"
+                      : "the press on the frame left the quiz screen active");
+  if (aboutActivated) {
+    ExpectOneActivation("the quiz screen back from the about screen closed from its frame", 1);
+    EXPECT_EQ(Flag(), "0");
+    EXPECT_NE(Questions(), questions);
+    EXPECT_EQ(box(1)->text(), "");
+  } else {
+    ExpectNoActivation("the about screen closed from its frame while the quiz screen is active");
+    EXPECT_EQ(Flag(), "none");
+    EXPECT_EQ(Questions(), questions);
+    EXPECT_EQ(box(1)->text(), "5");
+    AboutActive();  // made again, flag "0"
+    Mark();
+    ClickWindow(math());
+    ExpectOneActivation("the next activation", 1);
+    EXPECT_NE(Questions(), questions);
+  }
+}
+
+// The play-again question answered Yes draws new questions at once and sets
+// the flag "0"; answered No it blanks every row and leaves the flag. Its
+// box's closing is no activation either way. After No, with the flag "0",
+// the next activation fills the rows again.
+TEST_F(WaylandActivationTest, PlayAgainYesAndNo) {
+  Play();
+  About();
+  CloseAbout(QString());
+  ASSERT_EQ(Flag(), "1");
+  const QStringList first = Questions();
+  Mark();
+  news_.Step("a quiz finished, play again: Yes");
+  FinishTheQuiz(QMessageBox::Yes);
+  EXPECT_TRUE(WaitFor([&] { return math()->isActiveWindow() && focusRow() == 1; }))
+      << "the quiz screen is not active with row 1 focused";
+  Pause(500);  // any late notice
+  EXPECT_FALSE(Activated()) << "play again, Yes: an activation of the quiz screen";
+  EXPECT_EQ(NewQuizzes(), 1) << "play again, Yes: not one new quiz";
+  EXPECT_EQ(Flag(), "0");
+  EXPECT_NE(Questions(), first);
+  EXPECT_FALSE(Controls(math()).lblComment->isVisible());
+
+  Mark();
+  news_.Step("a quiz finished, play again: No");
+  FinishTheQuiz(QMessageBox::No);
+  ExpectNoActivation("play again, No");
+  EXPECT_EQ(Flag(), "0");
+  for (int row = 1; row <= kRowCount; ++row) {
+    EXPECT_EQ(quiz().Row(static_cast<std::int16_t>(row)).State(), RowState::Blank) << "row " << row;
+  }
+  AboutActive();
+  Mark();
+  ClickWindow(math());
+  ExpectOneActivation("a click on the quiz screen after No, flag \"0\"", 1);
+  EXPECT_EQ(quiz().Row(1).State(), RowState::Open);
+}
+
+// The compositor's Alt+Tab from the about screen to the quiz screen is an
+// activation (flag "0": new questions); Alt+Tab back to the about screen is
+// none.
+TEST_F(WaylandActivationTest, AltTabBetweenTheGamesWindows) {
+  Play();
+  TypeInRowOne(QStringLiteral("5"));
+  const QStringList played = Questions();
+  AboutActive();
+  Mark();
+  news_.Step("Alt+Tab");
+  PressKey(QStringLiteral("alt+Tab"));
+  if (!WaitFor([&] { return math()->isActiveWindow(); }, 5000)) {
+    GTEST_SKIP() << "Alt+Tab moves nothing on this compositor";
+  }
+  ExpectOneActivation("Alt+Tab to the quiz screen", 1);
+  EXPECT_NE(Questions(), played);
+  news_.Step("Alt+Tab");
+  PressKey(QStringLiteral("alt+Tab"));
+  ASSERT_TRUE(WaitFor([&] { return about()->isActiveWindow(); })) << "Alt+Tab did not go back to the about screen";
+  ExpectNoActivation("Alt+Tab to the about screen");
+}
+
+// The compositor's Alt+F4 on the active about screen closes it as its
+// frame does: the quiz screen becomes active, an activation with new
+// questions (the about screen made again with "0").
+TEST_F(WaylandActivationTest, AltF4OnTheAboutScreen) {
+  Play();
+  About();
+  CloseAbout(QString());
+  TypeInRowOne(QStringLiteral("5"));
+  const QStringList questions = Questions();
+  AboutActive();
+  Mark();
+  news_.Step("Alt+F4");
+  PressKey(QStringLiteral("alt+F4"));
+  if (!WaitFor([&] { return flow().State(Screen::About) != ScreenState::Shown; }, 5000)) {
+    GTEST_SKIP() << "Alt+F4 closes nothing on this compositor";
+  }
+  EXPECT_TRUE(WaitFor([&] { return math()->isActiveWindow(); }))
+      << "the quiz screen did not become active: " << Name(QApplication::activeWindow()) << " is";
+  ExpectOneActivation("Alt+F4 on the about screen", 1);
+  EXPECT_EQ(Flag(), "0");
+  EXPECT_NE(Questions(), questions);
+  EXPECT_EQ(box(1)->text(), "");
 }
 
 }  // namespace

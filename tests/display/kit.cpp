@@ -261,8 +261,7 @@ void ChooseFromMenu(const QMenuBar* bar, const QMenu* menu, const QAction* item)
 }
 
 void ParkPointer() {
-  const QPoint corner = OffTheWindows();
-  if (QCursor::pos() != corner) XDo({"mousemove", "--sync", QString::number(corner.x()), QString::number(corner.y())});
+  MovePointer(OffTheWindows());
 }
 
 namespace {
