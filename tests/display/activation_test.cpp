@@ -1,6 +1,7 @@
-// When the quiz screen is activated, on real X desktops, with the player's
-// clicks and keys as real X input and the desktop's own moves (a taskbar that
-// activates a window, a frame's close) made as the desktop makes them.
+// When the quiz screen is activated, on real X desktops and Wayland
+// compositors, with the player's clicks and keys as real X input and the
+// desktop's own moves (a taskbar that activates a window, a frame's close,
+// the compositor's keys) made as the desktop makes them.
 //
 // The quiz screen is activated each time it becomes the program's active
 // window after another screen of the program was active, or after it was
@@ -16,6 +17,11 @@
 // change, and a close is the WM_DELETE_WINDOW a window manager would send).
 // Each scenario is played several times, so that a fault that shows only now
 // and then cannot pass.
+//
+// The same program runs on GNOME's and KDE's Wayland compositors too
+// (with_nested_wayland.sh mutter|kwin), where WaylandActivationTest plays
+// every screen move once, with the moves a player can make there (the X
+// tests skip themselves, and the Wayland tests on X).
 #include <xcb/xcb.h>
 
 #include <QAbstractButton>
@@ -97,7 +103,7 @@ class ActivationFixture : public GameTest {
     ASSERT_TRUE(WaitFor([&] { return start()->isVisible() && start()->windowHandle()->isExposed(); }))
         << "the start screen never appeared";
     // With a window manager, the window is placed again once it is framed.
-    if (!WaitFor([&] { return start()->isActiveWindow(); }, 5000)) {
+    if (!WaitFor([&] { return Active(start()); }, 5000)) {
       Note("the start screen is not active: " + Name(QApplication::activeWindow()) + " is");
     }
     Pause(200);
@@ -141,6 +147,8 @@ class ActivationFixture : public GameTest {
   // The player clicks the window where nothing but the window reacts, and it
   // becomes the active one.
   virtual void ClickWindow(QWidget* w) = 0;
+  // Whether the window is the active one, the one the player's keys reach.
+  virtual bool Active(const QWidget* w) { return w->isActiveWindow(); }
 
   void Play() {
     Click(Controls(start()).cmdPlay);
@@ -159,7 +167,7 @@ class ActivationFixture : public GameTest {
   // About, and the player makes it the active window if the desktop has not.
   void AboutActive() {
     About();
-    if (!WaitFor([&] { return about()->isActiveWindow(); }, 2000)) {
+    if (!WaitFor([&] { return Active(about()); }, 2000)) {
       Note("the desktop left " + Name(QApplication::activeWindow()) + " active when the about screen appeared");
       ClickWindow(about());
     }
@@ -171,7 +179,7 @@ class ActivationFixture : public GameTest {
     ASSERT_TRUE(WaitFor([&] { return player.Done() && !math()->isVisible() && start()->isVisible(); }))
         << "Exit Game did not bring back the start screen";
     // The start screen's own activation comes once it is mapped.
-    if (!WaitFor([&] { return start()->isActiveWindow(); }, 5000)) {
+    if (!WaitFor([&] { return Active(start()); }, 5000)) {
       Note("after Exit Game the desktop left " + Name(QApplication::activeWindow()) + " active");
     }
   }
@@ -713,12 +721,18 @@ class WaylandActivationTest : public ActivationFixture {
     }
     return std::nullopt;
   }
+  // The window that has the keyboard. Qt's isActiveWindow() says more on
+  // Wayland: it is also true of a window that the compositor marked
+  // activated (the xdg_toplevel state) without giving it the keyboard, as
+  // mutter may do to the about screen mapped while the About menu closes and
+  // hands the keyboard back to the quiz screen.
+  bool Active(const QWidget* w) override { return QGuiApplication::focusWindow() == w->windowHandle(); }
   void ClickWindow(QWidget* w) override {
     news_.Step("a click on " + Name(w));
     const std::optional<QPoint> p = NeutralPoint(w);
     ASSERT_TRUE(p.has_value()) << "no point of " << Name(w) << " beside the other windows";
     ClickAt(w, *p);
-    ASSERT_TRUE(WaitFor([&] { return w->isActiveWindow(); })) << "a click did not make " << Name(w) << " active";
+    ASSERT_TRUE(WaitFor([&] { return Active(w); })) << "a click did not make " << Name(w) << " active";
   }
 
   // Whether the game's windows have a frame with a close button the player
@@ -771,7 +785,7 @@ class WaylandActivationTest : public ActivationFixture {
       Note("the about screen lies under the quiz screen: the player chooses About again");
       news_.Step("About again");
       About();
-      ASSERT_TRUE(WaitFor([&] { return about()->isActiveWindow(); })) << "About did not make the about screen active";
+      ASSERT_TRUE(WaitFor([&] { return Active(about()); })) << "About did not make the about screen active";
     }
   }
 
@@ -782,15 +796,15 @@ class WaylandActivationTest : public ActivationFixture {
     if (key.isEmpty()) {
       Click(Controls(about()).cmdClose);
     } else {
-      ASSERT_TRUE(WaitFor([&] { return about()->isActiveWindow(); })) << "the about screen is not active";
+      ASSERT_TRUE(WaitFor([&] { return Active(about()); })) << "the about screen is not active";
       PressKey(key);
     }
-    ASSERT_TRUE(WaitFor([&] { return !about()->isVisible() && math()->isVisible() && math()->isActiveWindow(); }))
+    ASSERT_TRUE(WaitFor([&] { return !about()->isVisible() && math()->isVisible() && Active(math()); }))
         << "Close did not bring back the quiz screen";
   }
   // The player types text into row 1, which has the keyboard.
   void TypeInRowOne(const QString& text) {
-    ASSERT_TRUE(WaitFor([&] { return math()->isActiveWindow() && focusRow() == 1; }))
+    ASSERT_TRUE(WaitFor([&] { return Active(math()) && focusRow() == 1; }))
         << "the quiz screen is not active with row 1 focused";
     const QString before = box(1)->text();
     TypeText(text);
@@ -801,7 +815,7 @@ class WaylandActivationTest : public ActivationFixture {
   void FinishTheQuiz(QMessageBox::StandardButton answer) {
     BoxPlayer player({[answer](QMessageBox* b) { Click(b->button(answer)); }});
     for (int row = 1; row <= kRowCount; ++row) {
-      ASSERT_TRUE(WaitFor([&] { return focusRow() == row && math()->isActiveWindow(); }))
+      ASSERT_TRUE(WaitFor([&] { return focusRow() == row && Active(math()); }))
           << "row " << row << " does not have the keyboard";
       TypeText(Answer(row));
       PressKey(QStringLiteral("Return"));
@@ -850,7 +864,7 @@ TEST_F(WaylandActivationTest, PlayAndExitGameFollowTheResumeFlag) {
   Menu(Controls(math()).mmuOptional, Controls(math()).mmuOption);
   ASSERT_TRUE(WaitFor([&] { return no.Done() && OpenBox() == nullptr; })) << "Exit Game asked nothing";
   EXPECT_EQ(no.prompts, std::vector<QString>{Q(kExitPrompt)});
-  EXPECT_TRUE(WaitFor([&] { return math()->isActiveWindow(); })) << "the quiz screen is not active after No";
+  EXPECT_TRUE(WaitFor([&] { return Active(math()); })) << "the quiz screen is not active after No";
   ExpectNoActivation("Exit Game answered No");
   EXPECT_FALSE(start()->isVisible());
   EXPECT_EQ(Questions(), first);
@@ -895,7 +909,7 @@ TEST_F(WaylandActivationTest, TheAboutScreensCloseByClickOrKeyKeepsTheRows) {
     Mark();
     news_.Step("About");
     About();
-    if (!WaitFor([&] { return about()->isActiveWindow(); }, 5000)) {
+    if (!WaitFor([&] { return Active(about()); }, 5000)) {
       Note("the compositor left " + Name(QApplication::activeWindow()) + " active when the about screen appeared");
       ClickWindow(about());
     }
@@ -957,7 +971,7 @@ TEST_F(WaylandActivationTest, TheActiveAboutScreenClosedFromItsFrameHandsAnActiv
   CloseFromFrame(about());
   ASSERT_TRUE(WaitFor([&] { return flow().State(Screen::About) != ScreenState::Shown; }))
       << "the frame's close did not close the about screen";
-  EXPECT_TRUE(WaitFor([&] { return math()->isActiveWindow(); }))
+  EXPECT_TRUE(WaitFor([&] { return Active(math()); }))
       << "the quiz screen did not become active: " << Name(QApplication::activeWindow()) << " is";
   ExpectOneActivation("the about screen closed from its frame", 1);
   EXPECT_EQ(flow().State(Screen::About), ScreenState::Hidden) << "the about screen was not made again, hidden";
@@ -992,7 +1006,7 @@ TEST_F(WaylandActivationTest, TheAboutScreenClosedFromItsFrameWhileTheQuizIsActi
   CloseFromFrame(about());
   ASSERT_TRUE(WaitFor([&] { return flow().State(Screen::About) != ScreenState::Shown; }))
       << "the frame's close did not close the about screen";
-  ASSERT_TRUE(WaitFor([&] { return math()->isActiveWindow(); }))
+  ASSERT_TRUE(WaitFor([&] { return Active(math()); }))
       << "the quiz screen is not active: " << Name(QApplication::activeWindow()) << " is";
   Note(aboutActivated ? "the press on the frame made the about screen active first"
                       : "the press on the frame left the quiz screen active");
@@ -1027,7 +1041,7 @@ TEST_F(WaylandActivationTest, PlayAgainYesAndNo) {
   Mark();
   news_.Step("a quiz finished, play again: Yes");
   FinishTheQuiz(QMessageBox::Yes);
-  EXPECT_TRUE(WaitFor([&] { return math()->isActiveWindow() && focusRow() == 1; }))
+  EXPECT_TRUE(WaitFor([&] { return Active(math()) && focusRow() == 1; }))
       << "the quiz screen is not active with row 1 focused";
   Pause(500);  // any late notice
   EXPECT_FALSE(Activated()) << "play again, Yes: an activation of the quiz screen";
@@ -1062,14 +1076,14 @@ TEST_F(WaylandActivationTest, AltTabBetweenTheGamesWindows) {
   Mark();
   news_.Step("Alt+Tab");
   PressKey(QStringLiteral("alt+Tab"));
-  if (!WaitFor([&] { return math()->isActiveWindow(); }, 5000)) {
+  if (!WaitFor([&] { return Active(math()); }, 5000)) {
     GTEST_SKIP() << "Alt+Tab moves nothing on this compositor";
   }
   ExpectOneActivation("Alt+Tab to the quiz screen", 1);
   EXPECT_NE(Questions(), played);
   news_.Step("Alt+Tab");
   PressKey(QStringLiteral("alt+Tab"));
-  ASSERT_TRUE(WaitFor([&] { return about()->isActiveWindow(); })) << "Alt+Tab did not go back to the about screen";
+  ASSERT_TRUE(WaitFor([&] { return Active(about()); })) << "Alt+Tab did not go back to the about screen";
   ExpectNoActivation("Alt+Tab to the about screen");
 }
 
@@ -1089,7 +1103,7 @@ TEST_F(WaylandActivationTest, AltF4OnTheAboutScreen) {
   if (!WaitFor([&] { return flow().State(Screen::About) != ScreenState::Shown; }, 5000)) {
     GTEST_SKIP() << "Alt+F4 closes nothing on this compositor";
   }
-  EXPECT_TRUE(WaitFor([&] { return math()->isActiveWindow(); }))
+  EXPECT_TRUE(WaitFor([&] { return Active(math()); }))
       << "the quiz screen did not become active: " << Name(QApplication::activeWindow()) << " is";
   ExpectOneActivation("Alt+F4 on the about screen", 1);
   EXPECT_EQ(Flag(), "0");
