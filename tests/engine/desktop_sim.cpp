@@ -29,13 +29,47 @@ int Desktop::Ways(Habit h) {
     case Habit::RefusesQuiz:
     case Habit::RefusesAbout: return 2;
     case Habit::Box: return 4;
+    case Habit::FrameReport: return 3;
   }
   return 1;
 }
 
+namespace {
+
+// The habits of the Wayland desktops, where the frame's report comes after
+// the close or never; -1 for the reports' timing, now or late.
+constexpr std::array<std::int8_t, kHabits> kWayland{
+    0, -1, Desktop::kHandoffTop, 0, 0, 0, Desktop::kBoxReturnNow, -1,
+};
+
+bool WaylandAllows(Habit h, int value) {
+  if (h == Habit::Reports) return value == Desktop::kReportsNow || value == Desktop::kReportsLate;
+  const int wayland = kWayland[static_cast<int>(h)];
+  return wayland < 0 || wayland == value;
+}
+
+}  // namespace
+
+bool Desktop::Allows(Habit h, int value) const {
+  if (h == Habit::FrameReport && value != kFrameReportFirst) {
+    for (int i = 0; i < kHabits; ++i) {
+      if (i != static_cast<int>(h) && habit[i] >= 0 && !WaylandAllows(static_cast<Habit>(i), habit[i])) return false;
+    }
+    return true;
+  }
+  return !Decided(Habit::FrameReport) || Get(Habit::FrameReport) == kFrameReportFirst || WaylandAllows(h, value);
+}
+
 void Desktop::Decide(Habit h, int value) {
   habit[static_cast<int>(h)] = static_cast<std::int8_t>(value);
-  if (h == Habit::WindowManager && value == 1) habit = {1, kReportsNow, kHandoffPrevious, 0, 0, 0, kBoxReturnNow};
+  if (h == Habit::WindowManager && value == 1) {
+    habit = {1, kReportsNow, kHandoffPrevious, 0, 0, 0, kBoxReturnNow, kFrameReportFirst};
+  }
+  if (h == Habit::FrameReport && value != kFrameReportFirst) {
+    for (int i = 0; i < kHabits; ++i) {
+      if (kWayland[i] >= 0) habit[i] = kWayland[i];
+    }
+  }
 }
 
 bool Desktop::MeetsWith(const Desktop& other) const {
@@ -52,9 +86,22 @@ long Desktop::Count() const {
     return managed.Count() + 1;
   }
   if (Get(Habit::WindowManager) == 1) return 1;
+  if (!Decided(Habit::FrameReport)) {
+    long n = 0;
+    for (int way = 0; way < Ways(Habit::FrameReport); ++way) {
+      if (!Allows(Habit::FrameReport, way)) continue;
+      Desktop decided = *this;
+      decided.Decide(Habit::FrameReport, way);
+      n += decided.Count();
+    }
+    return n;
+  }
   long n = 1;
   for (int i = 1; i < kHabits; ++i) {
-    if (habit[i] < 0) n *= Ways(static_cast<Habit>(i));
+    if (habit[i] >= 0) continue;
+    int ways = 0;
+    for (int way = 0; way < Ways(static_cast<Habit>(i)); ++way) ways += Allows(static_cast<Habit>(i), way);
+    n *= ways;
   }
   return n;
 }
@@ -74,6 +121,9 @@ std::string Desktop::Name() const {
     if (!Decided(h)) continue;
     name += Get(h) ? "/refuses-" : "/lets-";
     name += ScreenName(s);
+  }
+  if (Decided(Habit::FrameReport) && Get(Habit::FrameReport) != kFrameReportFirst) {
+    name += Get(Habit::FrameReport) == kFrameReportAfterClose ? "/frame-report-after-close" : "/frame-report-never";
   }
   return name;
 }
@@ -239,7 +289,7 @@ void SimDesktop::Restore(Win w) {
 void SimDesktop::SetReal(std::optional<Win> w) {
   if (real_ == w) return;
   real_ = w;
-  if (showing_) return;
+  if (showing_ || unheard_) return;
   Happening h{Happening::Kind::TrulyActive};
   h.step = step_;
   h.window = w ? static_cast<Happening::Window>(static_cast<int>(*w)) : Happening::Window::None;
@@ -523,11 +573,35 @@ void SimDesktop::Do(const PlayerAction& a) {
       Input(*ScreenOf(*real_));
       Restore(WinOf(a.on));
       break;
-    case K::FrameClose:
-      // The press on the frame activates the window; the press on its close
-      // button comes behind that report.
+    case K::FrameClose: {
+      // The press on the frame activates the window; the release on its
+      // close button comes behind that report, or ahead of it: the toolkit
+      // then closes the window before it hears that the window has the
+      // keyboard, and tells of it after the close, or never.
+      const int report = Ask(Habit::FrameReport);
+      if (report != Desktop::kFrameReportFirst) {
+        // What the program's windows truly went through is what the toolkit
+        // gives them: a window told of the keyboard after its close had it
+        // when it went; where the toolkit never tells of it, the keyboard
+        // went from the window below to none of the program's windows and
+        // back, and the closed one never was the program's active window.
+        // A quiz screen told after its close was gone before the program
+        // heard that it was active: no activation handling of it can run,
+        // and its becoming active is not what happened to the program.
+        silent_ = true;
+        unheard_ = report == Desktop::kFrameReportNever || a.on == Screen::Quiz;
+        Focus(WinOf(a.on));
+        silent_ = false;
+        unheard_ = false;
+        Call(std::string("X") + ScreenName(a.on), step_, [&] { flow_.ClosedFromOutside(a.on); });
+        if (report == Desktop::kFrameReportAfterClose) {
+          Call(std::string("L") + ScreenName(a.on), step_, [&] { flow_.DesktopActivatedBeforeClose(a.on); });
+        }
+        break;
+      }
       Focus(WinOf(a.on));
       DeliverAll();
+    }
       [[fallthrough]];
     case K::CloseWindow:
       Call(std::string("X") + ScreenName(a.on), step_, [&] { flow_.ClosedFromOutside(a.on); });

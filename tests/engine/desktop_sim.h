@@ -56,20 +56,40 @@ enum class Habit {
   // first), or never; or the box is refused the focus, and the quiz screen
   // keeps it.
   Box,
+  // A press on an inactive window's frame activates the window, and its
+  // release on the frame's close button closes it. The activation is
+  // reported before the close where the window manager draws the frame (X11);
+  // where the toolkit draws it on a Wayland compositor (Qt under mutter), the
+  // toolkit handles the release before it hears that the compositor gave the
+  // window the keyboard: the activation is then reported after the close, of
+  // a window the program has closed by then, or never, the window below only
+  // losing the keyboard and getting it back.
+  // Only the Wayland desktops measured report after the close or never, and
+  // their other habits are as measured (mutter 43, kwin 5.27): a window
+  // manager, reports now or late but never merged (the box's return is heard
+  // before what the program does next), the focus handed to the top window,
+  // no window refused the focus, a box's return reported at once.
+  FrameReport,
 };
-inline constexpr int kHabits = 7;
+inline constexpr int kHabits = 8;
 
 // Some habits decided, the others still open (-1).
 struct Desktop {
   enum Reports { kReportsNow, kReportsLate, kReportsMerged, kReportsLateMerged };
   enum Handoff { kHandoffPrevious, kHandoffTop };
   enum Box { kBoxReturnNow, kBoxReturnLate, kBoxReturnNever, kBoxRefused };
+  enum FrameReport { kFrameReportFirst, kFrameReportAfterClose, kFrameReportNever };
 
-  std::array<std::int8_t, kHabits> habit{-1, -1, -1, -1, -1, -1, -1};
+  std::array<std::int8_t, kHabits> habit{-1, -1, -1, -1, -1, -1, -1, -1};
 
   static int Ways(Habit h);
+  // Whether some desktop has this way of h and the habits decided so far: a
+  // frame's report after the close, or none, comes only with the other
+  // habits of the Wayland desktops.
+  bool Allows(Habit h, int value) const;
   // No window manager decides every other habit: there is only one such
-  // desktop.
+  // desktop. A frame's report after the close, or none, decides the habits
+  // of the Wayland desktops but the reports' timing.
   void Decide(Habit h, int value);
   bool Decided(Habit h) const { return habit[static_cast<int>(h)] >= 0; }
   int Get(Habit h) const { return habit[static_cast<int>(h)]; }
@@ -226,8 +246,9 @@ class SimDesktop final {
   std::vector<Report> held_;   // to be delivered before the next thing the player does
   std::vector<Report> late_;   // a box's late return and what follows it in this step
   bool lateRest_ = false;      // this step's reports follow a box's late return
-  bool silent_ = false;        // a return from a box that the desktop never reports
+  bool silent_ = false;        // a focus move the desktop does not report (a box's return, a frame's press)
   bool showing_ = false;       // inside Play or Close
+  bool unheard_ = false;       // a window made active that the program closes before it hears so
   std::optional<Report> lastReport_;
   bool inCall_ = false;  // the program is handling something
   const char* handler_ = nullptr;

@@ -28,6 +28,12 @@
 // another desktop excuses only an ambiguity whose review says "across
 // desktops", and the count of those is printed apart.
 //
+// Among the desktops are the Wayland compositors measured (mutter, kwin),
+// where a press on an inactive window's frame that closes it is told to the
+// program after the close or never (see Habit::FrameReport); those ways come
+// only with the compositors' other habits, so the X11 desktops stay as they
+// are.
+//
 // A desktop's habits are decided only where a run needs them, so one run
 // stands for every desktop that differs from it only in habits it never met.
 // A run that reaches a state met before (see Search) is checked but not
@@ -321,6 +327,7 @@ class Explorer {
     sim.Settle();
     if (const std::optional<Habit> h = sim.undecided()) {
       for (int way = 0; way < Desktop::Ways(*h); ++way) {
+        if (!run.desktop.Allows(*h, way)) continue;
         Run decided = run;
         decided.desktop.Decide(*h, way);
         Played(decided, then);
