@@ -761,6 +761,32 @@ TEST_F(Flow, AnActivationReportedAfterTheAboutScreensCloseStillCounts) {
   }
 }
 
+// The report of the closed about screen's activation can trail so far that
+// the screen has been made again since (Exit Game and Play: an activation
+// that makes it hidden with "0"). That report is of the window that went,
+// not of the screen that is there now: the quiz screen reported again after
+// it, with no other screen of the program active in between, is no
+// activation and keeps what the player typed.
+TEST_F(Flow, AReportOfTheClosedAboutScreenAfterItWasMadeAgainActivatesNothing) {
+  StartAndPlay();
+  About();
+  Notice(Screen::About);
+  Notice(Screen::Quiz);
+  CloseFromFrame(Screen::About);
+  Notice(Screen::Quiz);  // no report of the about screen: the quiz screen stayed active
+  ExitGame();
+  Notice(Screen::Start);
+  Play();  // an activation: the about screen made again, hidden, with "0"
+  Notice(Screen::Quiz);
+  ExpectStates(kHidden, kShown, kHidden);
+  quiz().Row(1).answer = "5";
+  const int reseeds = random.reseeds;
+  Handle([&] { flow.DesktopActivatedBeforeClose(Screen::About); });
+  Notice(Screen::Quiz);
+  EXPECT_EQ(random.reseeds, reseeds);
+  EXPECT_EQ(quiz().Row(1).answer, "5");
+}
+
 TEST_F(Flow, CloseAfterExitShowsTheQuizBesideTheStartScreen) {
   StartAndPlay();
   About();
