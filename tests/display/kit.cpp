@@ -172,17 +172,24 @@ class PointerEvents : public QObject {
     return text + ", the last at " + std::to_string(last_.x()) + "," + std::to_string(last_.y()) + " in the window (" +
            (under != nullptr ? under->objectName().toStdString() : std::string("no control")) + ")";
   }
+  // The compositor has told the window, since this was made, that the
+  // pointer is at `p` of the window (within the rounding of its fractional
+  // places), and not since that it left.
+  bool At(QPoint p) const { return inside_ && (last_ - p).manhattanLength() <= 2; }
 
  protected:
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::Enter) {
       ++enters_;
       last_ = static_cast<QEnterEvent*>(e)->position().toPoint();
+      inside_ = true;
     } else if (e->type() == QEvent::MouseMove) {
       ++moves_;
       last_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+      inside_ = true;
     } else if (e->type() == QEvent::Leave) {
       ++leaves_;
+      inside_ = false;
     }
     return false;
   }
@@ -191,6 +198,7 @@ class PointerEvents : public QObject {
   QWidget* window_;
   int enters_ = 0, leaves_ = 0, moves_ = 0;
   QPoint last_;
+  bool inside_ = false;
 };
 
 }  // namespace
@@ -222,8 +230,14 @@ void ClickAt(const QWidget* w, QPoint at) {
   // pointer entered it and then nothing of the pointer's moves over it: seen
   // on a busy machine, 2 entries and no move in 30 s of moves over the window,
   // every one of which mutter drew. A pointer that leaves the window and comes
-  // back enters it anew.
+  // back enters it anew. The control having the pointer is not enough: a
+  // window shown under a pointer that then stops telling its moves has it
+  // where the pointer entered (a menu bar takes the pointer anywhere on it,
+  // and a press at the wrong place on it opens no menu). The window must
+  // have been told, since the player began to look, that the pointer is
+  // where the player put it.
   const QWidget* target = w->childAt(at) != nullptr ? w->childAt(at) : w;
+  const QPoint inWindow = w->mapTo(w->window(), at);
   const PointerEvents events(const_cast<QWidget*>(w->window()));
   QElapsedTimer looking;
   looking.start();
@@ -236,7 +250,7 @@ void ClickAt(const QWidget* w, QPoint at) {
     const QImage before = RootPicture();
     if (look > 0) MovePointer(OffTheWindows());
     MovePointer(to);
-    hovered = WaitFor([&] { return target->underMouse(); }, 3000);
+    hovered = WaitFor([&] { return target->underMouse() && events.At(inWindow); }, 3000);
     looks += " " + std::to_string(to.x()) + "," + std::to_string(to.y()) + " (the pointer at " + XPointerText() + ")";
     if (!hovered && RootPicture() != before) ++redrawn;
   }
@@ -260,9 +274,7 @@ void ChooseFromMenu(const QMenuBar* bar, const QMenu* menu, const QAction* item)
   ClickAt(menu, menu->actionGeometry(const_cast<QAction*>(item)).center());
 }
 
-void ParkPointer() {
-  MovePointer(OffTheWindows());
-}
+void ParkPointer() { MovePointer(OffTheWindows()); }
 
 namespace {
 
