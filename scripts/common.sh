@@ -15,10 +15,12 @@ PLAY_PACKAGES=(cmake g++ make ninja-build pkg-config qt6-base-dev libgl-dev libx
 # What the tests need on top: the test and benchmark libraries, clang for the
 # fuzzers, LLVM's linker (faster), Python 3 for the icon header's check, the packaging checks' tools,
 # and a display with a window manager for the display tests (X with openbox,
-# a headless Wayland compositor, and GNOME's and KDE's compositors nested in X).
+# a headless Wayland compositor, and GNOME's and KDE's compositors nested in X,
+# kwin with its Breeze decoration, which draws the windows' frames).
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev lld python3
                desktop-file-utils appstream dpkg-dev file lintian
-               xvfb openbox x11-utils x11-xserver-utils xdotool wmctrl weston mutter kwin-wayland kwin-x11 qt6-wayland
+               xvfb openbox x11-utils x11-xserver-utils xdotool wmctrl weston mutter kwin-wayland kwin-x11
+               kwin-style-breeze qt6-wayland
                clang-format
                orca speech-dispatcher espeak-ng at-spi2-core python3-pyatspi dbus-x11 libxcb-xtest0-dev)
 # What the start-up and transition measurements need: a display, a window

@@ -30,7 +30,9 @@
 #include <QStandardPaths>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -735,35 +737,123 @@ class WaylandActivationTest : public ActivationFixture {
     ASSERT_TRUE(WaitFor([&] { return Active(w); })) << "a click did not make " << Name(w) << " active";
   }
 
-  // Whether the game's windows have a frame with a close button the player
-  // can press: Qt draws the frames where the compositor offers to draw none
-  // (mutter). A compositor that draws them (kwin) is expected to draw nothing
-  // here: the nested kwin loads no decoration theme (no Breeze), and the
-  // screen shows nothing of the compositor's above the quiz screen, which
-  // lies on the empty output. Fails the test if it does, for then the test
-  // is to learn where its close button is.
-  bool FramesHaveACloseButton() {
-    const QWidget* w = math();
-    if (w->windowHandle()->frameMargins().top() > 0) return true;
-    const QPoint at = OnScreen(w);
-    const QImage picture = ScreenPicture();
-    const QRgb background = picture.pixel(0, 0);  // the compositor's empty output: no window in its corner
-    for (int y = std::max(0, at.y() - kTitleBar); y < at.y(); ++y) {
-      for (int x = at.x(); x < at.x() + w->width(); ++x) {
-        EXPECT_EQ(picture.pixel(x, y), background)
-            << "the compositor draws something above " << Name(w) << ": a title bar the test does not know";
-        if (picture.pixel(x, y) != background) return false;
-      }
-    }
-    return false;
-  }
-  // The player presses the close button of the window's frame, drawn by Qt:
+  // Where the screen shows the close button of the window's frame, or none
+  // when the window has no frame with a close button the player can press.
+  // Qt draws the frames where the compositor offers to draw none (mutter):
   // its title bar is 30 pixels high above the window, the close button the
   // rightmost, 18 wide, 8 from the frame's edge, which lies 3 beyond the
-  // window's.
+  // window's. A compositor that draws the frames itself (kwin with its
+  // Breeze decoration) tells Qt nothing of them: there the close button is
+  // found in the picture of the screen, as the rightmost symbol on the title
+  // bar above the window (Breeze draws its cross at the bar's right end, the
+  // minimize button's symbol 20 pixels to its left). Without a decoration
+  // the compositor draws nothing above the window, which lies on its empty
+  // output. A title bar with no symbol on it fails the test: the test is
+  // then to learn where its close button is.
+  std::optional<QPoint> FrameCloseButton(const QWidget* w) {
+    const QPoint at = OnScreen(w);
+    if (w->windowHandle()->frameMargins().top() > 0) return at + QPoint(w->width() - 14, -15);
+    // The compositor draws the pointer into the picture: it is moved off the
+    // title bar, and the picture taken once two in a row agree.
+    ParkPointer();
+    const QRect bar = QRect(at.x(), at.y() - kTitleBar, w->width(), kTitleBar);
+    QImage picture, before;
+    WaitFor([&] {
+      before = std::exchange(picture, ScreenPicture());
+      return !before.isNull() && picture.copy(bar) == before.copy(bar);
+    });
+    const QRect strip = bar.intersected(picture.rect());
+    const QRgb empty = picture.pixel(0, 0);  // the compositor's empty output: no window in its corner
+    std::map<QRgb, int> colours;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+      for (int x = strip.left(); x <= strip.right(); ++x) {
+        if (picture.pixel(x, y) != empty) ++colours[picture.pixel(x, y)];
+      }
+    }
+    if (colours.empty()) return std::nullopt;
+    // The title bar's own colour is the commonest; its text and the buttons'
+    // symbols stand out from it.
+    const QRgb background = std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                              return a.second < b.second;
+                            })->first;
+    const auto symbol = [&](int x, int y) {
+      const QRgb p = picture.pixel(x, y);
+      return p != empty && std::abs(qGray(p) - qGray(background)) > kSymbolContrast;
+    };
+    int right = -1;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+      for (int x = strip.left(); x <= strip.right(); ++x) {
+        if (symbol(x, y)) right = std::max(right, x);
+      }
+    }
+    EXPECT_GE(right, 0) << "the compositor draws a title bar above " << Name(w) << " with nothing on it";
+    if (right < 0) return std::nullopt;
+    QRect cross;
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+      for (int x = std::max(strip.left(), right - kCrossWidth); x <= right; ++x) {
+        if (symbol(x, y)) cross |= QRect(x, y, 1, 1);
+      }
+    }
+    return cross.center();
+  }
+  // Whether the game's windows have a frame with a close button; the quiz
+  // screen's tells.
+  bool FramesHaveACloseButton() {
+    const std::optional<QPoint> close = FrameCloseButton(math());
+    if (close.has_value()) {
+      const QPoint at = OnScreen(math());
+      Note("the quiz screen's frame close is at " + std::to_string(close->x() - at.x()) + "," +
+           std::to_string(close->y() - at.y()) + " from its top-left corner; Qt says its frame margins are " +
+           Margins(math()));
+    }
+    return close.has_value();
+  }
+  static std::string Margins(const QWidget* w) {
+    const QMargins m = w->windowHandle()->frameMargins();
+    return std::to_string(m.left()) + "," + std::to_string(m.top()) + "," + std::to_string(m.right()) + "," +
+           std::to_string(m.bottom());
+  }
+  // The player presses the close button of the window's frame.
   void CloseFromFrame(QWidget* w) {
+    const std::optional<QPoint> close = FrameCloseButton(w);
+    ASSERT_TRUE(close.has_value()) << "no close button on the frame of " << Name(w);
+    PressFrameClose(w, *close);
+  }
+  void PressFrameClose(const QWidget* w, QPoint close) {
     news_.Step("the frame's close on " + Name(w));
-    ClickOnScreen(OnScreen(w) + QPoint(w->width() - 14, -15));
+    ClickOnScreen(close);
+  }
+  // Where the close button of the frame of w, the window on top, shows once
+  // `under` is brought over it: w stays where it is, and the button would be
+  // hidden where `under`, with its frame, covers it. Then the player first
+  // drags w by its title bar until the button lies right of `under` (kwin
+  // puts the about screen in the middle of the quiz screen). The drag moves
+  // a window that is active already: no window is activated.
+  std::optional<QPoint> FrameCloseBeside(QWidget* w, const QWidget* under) {
+    std::optional<QPoint> close = FrameCloseButton(w);
+    if (!close.has_value()) return std::nullopt;
+    const QRect covered =
+        QRect(OnScreen(under), under->size()).adjusted(-kFrameSide, -kTitleBar, kFrameSide, kFrameSide);
+    if (!covered.contains(*close)) return close;
+    const QPoint from = OnScreen(w);
+    const int shift = covered.right() + kBeside - close->x();
+    const QRect output = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_LE(from.x() + w->width() + kFrameSide + shift, output.right())
+        << "no room right of " << Name(under) << " for the close button of " << Name(w);
+    // The left quarter of the title bar: beside the title in its middle and
+    // the buttons at its ends.
+    const QPoint grip(from.x() + w->width() / 4, close->y());
+    const auto text = [](int n) { return QString::number(n); };
+    news_.Step("a drag of " + Name(w) + " by its title bar");
+    XDo({"mousemove", text(grip.x()), text(grip.y()), "mousedown", "1", "mousemove", text(grip.x() + 10),
+         text(grip.y()), "sleep", "0.2", "mousemove", text(grip.x() + shift), text(grip.y()), "sleep", "0.2", "mouseup",
+         "1"});
+    EXPECT_TRUE(WaitFor([&] { return FoundOnScreen(w) == from + QPoint(shift, 0); }))
+        << "the drag did not move " << Name(w) << " by " << shift << " pixels";
+    close = FrameCloseButton(w);
+    EXPECT_TRUE(close.has_value() && !covered.contains(*close))
+        << "the close button of " << Name(w) << " is still where " << Name(under) << " would cover it";
+    return close;
   }
   // The screen as the X server shows it.
   static QImage ScreenPicture() {
@@ -841,6 +931,12 @@ class WaylandActivationTest : public ActivationFixture {
   // clicked in: Qt's title bar is 30 high, a compositor's is no higher.
   static constexpr int kTitleBar = 40;
   static constexpr int kFrameSide = 8;
+  // How far from the title bar's grey a symbol on it is, and how wide the
+  // close button's cross is at most.
+  static constexpr int kSymbolContrast = 80;
+  static constexpr int kCrossWidth = 14;
+  // How far right of a window a dragged window's close button is put.
+  static constexpr int kBeside = 40;
   WindowNews news_;
 };
 
@@ -982,7 +1078,8 @@ TEST_F(WaylandActivationTest, TheActiveAboutScreenClosedFromItsFrameHandsAnActiv
 }
 
 // The player, in the quiz screen, presses the close button on the frame of
-// the about screen beside it. Where that press makes the about screen the
+// the about screen beside it (dragged there first where the quiz screen
+// would cover it). Where that press makes the about screen the
 // active window first, the quiz screen's becoming active after it is an
 // activation (flag "0": new questions); where it does not, the quiz screen
 // stays active, nothing is activated, and the typed answer stays until the
@@ -994,6 +1091,8 @@ TEST_F(WaylandActivationTest, TheAboutScreenClosedFromItsFrameWhileTheQuizIsActi
   CloseAbout(QString());
   ASSERT_EQ(Flag(), "1");
   AboutActive();
+  const std::optional<QPoint> close = FrameCloseBeside(about(), math());
+  ASSERT_TRUE(close.has_value()) << "the about screen's frame has no close button the player can reach";
   ClickWindow(math());
   TypeInRowOne(QStringLiteral("5"));
   const QStringList questions = Questions();
@@ -1003,7 +1102,7 @@ TEST_F(WaylandActivationTest, TheAboutScreenClosedFromItsFrameWhileTheQuizIsActi
   QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &scope,
                    [&, own = about()->windowHandle()](QWindow* w) { aboutActivated = aboutActivated || w == own; });
   Mark();
-  CloseFromFrame(about());
+  PressFrameClose(about(), *close);
   ASSERT_TRUE(WaitFor([&] { return flow().State(Screen::About) != ScreenState::Shown; }))
       << "the frame's close did not close the about screen";
   ASSERT_TRUE(WaitFor([&] { return Active(math()); }))
