@@ -18,7 +18,6 @@
 #include <QPoint>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
@@ -31,15 +30,21 @@
 namespace tavrix::screens::testing {
 
 // Processes events until cond holds, for at most ms milliseconds: a safety
-// net for a busy machine, so seconds.
+// net for a busy machine, so seconds. Between two looks at cond the thread
+// sleeps until an event comes, or for 10 ms at most: what other processes do
+// (where the X server has the pointer, what the screen shows) can make cond
+// true with no event here. A loop that never slept would take its share of
+// the processors from every test that runs beside it.
 template <typename Cond>
 bool WaitFor(Cond cond, int ms = 20000) {
   QElapsedTimer timer;
   timer.start();
+  QTimer wake;
+  wake.setSingleShot(true);
   while (!cond()) {
     if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
+    wake.start(10);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   return true;
 }
