@@ -37,9 +37,10 @@ int Desktop::Ways(Habit h) {
 namespace {
 
 // The habits of the Wayland desktops, where the frame's report comes after
-// the close or never; -1 for the reports' timing, now or late.
+// the close or never; -1 for the reports' timing, now or late, and for the
+// about screen's refusal.
 constexpr std::array<std::int8_t, kHabits> kWayland{
-    0, -1, Desktop::kHandoffTop, 0, 0, 0, Desktop::kBoxReturnNow, -1,
+    0, -1, Desktop::kHandoffTop, 0, 0, -1, Desktop::kBoxReturnNow, -1,
 };
 
 bool WaylandAllows(Habit h, int value) {

@@ -68,7 +68,9 @@ enum class Habit {
   // their other habits are as measured (mutter 43, kwin 5.27): a window
   // manager, reports now or late but never merged (the box's return is heard
   // before what the program does next), the focus handed to the top window,
-  // no window refused the focus, a box's return reported at once.
+  // a box's return reported at once, and no window refused the focus but,
+  // maybe, the about screen (mutter, showing it again after its Close, can
+  // mark it active and leave the keyboard with the quiz screen).
   FrameReport,
 };
 inline constexpr int kHabits = 8;
