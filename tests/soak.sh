@@ -9,7 +9,9 @@
 #   bash tests/soak.sh [ROUNDS]      (5 unless told)
 #
 # Run the test command first (scripts/test.sh): the soak builds nothing and
-# runs what build/dev and build/release hold. SOAK_LABELS ("display" and
+# runs what build/dev and build/release hold. Each failed test's whole output,
+# and Orca's whole debug log when the Orca test failed, are kept in
+# build/soak-failures/ (emptied when a soak starts). SOAK_LABELS ("display" and
 # "package" unless told) and CTEST_PARALLEL_LEVEL change what runs and how
 # many at once; SOAK_NO_STRESS=1 runs without stress-ng.
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/common.sh"
@@ -22,6 +24,9 @@ for dir in build/dev build/release; do
 done
 
 out="$(mktemp -d)"
+keep="$ROOT/build/soak-failures"
+rm -rf "$keep"
+mkdir -p "$keep"
 stress_pid=
 finish() {
   if [ -n "$stress_pid" ]; then
@@ -58,21 +63,26 @@ for round in $(seq "$rounds"); do
     read -r dir label <<<"$run"
     xml="$out/$round-${dir##*/}-$label.xml"
     start=$SECONDS
-    ctest --test-dir "$dir" -L "$label" -j "$CTEST_PARALLEL_LEVEL" --output-junit "$xml" >"$out/ctest.log" 2>&1 || true
+    ORCA_KEEP_LOG="$keep/orca-round$round.log" \
+      ctest --test-dir "$dir" -L "$label" -j "$CTEST_PARALLEL_LEVEL" --output-junit "$xml" >"$out/ctest.log" 2>&1 || true
     [ -s "$xml" ] || { echo "${0##*/}: ctest ran nothing in $dir:" >&2; tail -n 20 "$out/ctest.log" >&2; exit 1; }
     echo "round $round, $dir, $label: $((SECONDS - start)) s"
-    python3 - "$xml" "$round" "$dir" <<'PY'
+    python3 - "$xml" "$round" "$dir" "$keep" <<'PY'
+import os
 import sys
 import xml.etree.ElementTree as ET
 
-path, round_, folder = sys.argv[1:]
+path, round_, folder, keep = sys.argv[1:]
 for case in ET.parse(path).getroot().iter("testcase"):
     status = case.get("status", "")
     if status not in ("fail", "failed") and case.find("failure") is None:
         continue
     output = case.findtext("system-out") or ""
+    whole = os.path.join(keep, f"round{round_}-{os.path.basename(folder)}-{case.get('name')}.txt")
+    with open(whole, "w") as f:
+        f.write(output)
     lines = output.rstrip("\n").split("\n")
-    print(f"FAILED in round {round_}: {case.get('name')} ({folder}, {case.get('time')} s); the end of its output:")
+    print(f"FAILED in round {round_}: {case.get('name')} ({folder}, {case.get('time')} s); its whole output is in {whole}; its end:")
     for line in lines[-40:]:
         print("    " + line)
 PY

@@ -59,7 +59,9 @@ class OrcaLog {
     ADD_FAILURE() << (silent_ ? "Orca fell silent" : "Orca went on") << " without saying " << re.pattern().toStdString()
                   << "; its last utterances: " << Recent()
                   << (moves.isEmpty() ? std::string()
-                                      : "; meanwhile it moved, without a word, to " + moves.join(", ").toStdString());
+                                      : "; meanwhile it moved, without a word, to " + moves.join(", ").toStdString())
+                  << "\nwhat Orca did since it was last heard (from its log):\n"
+                  << Digest(from);
     return false;
   }
   bool Hear(const QString& text, int ms = kOrcaMs) {
@@ -110,6 +112,23 @@ class OrcaLog {
     QStringList to;
     for (auto it = kMoved.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();) to << it.next().captured(1);
     return to;
+  }
+  // The lines of Orca's log since `from` that tell what it did with the
+  // game's events and the keys, the last 150 of them: which events reached
+  // it, which it queued, took from its queue or ignored (and why), where it
+  // moved its locus of focus, and what it said. A drop that happens once in
+  // many runs is told from the one run it happens in.
+  std::string Digest(qint64 from) {
+    QFile f(path_);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(from)) return "(no log)\n";
+    static const QRegularExpression kTold(
+        QStringLiteral("EVENT MANAGER: (object|window|focus|Queueing|Dequeued|Ignoring|Clearing)|locusOfFocus from|"
+                       "SPEECH OUTPUT|ATSPI_KEY_PRESSED|ERROR"));
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
+      if (kTold.match(line).hasMatch()) lines << line.left(200);
+    }
+    return lines.mid(std::max<qsizetype>(0, lines.size() - 150)).join('\n').toStdString() + '\n';
   }
   // Waits until Orca has caught up with the game: its log has stayed still
   // for a while. A player hears what is said before going on; Orca reads the
