@@ -324,6 +324,11 @@ TEST_F(OrcaTest, APlayerHearsAWholeQuiz) {
       PressKey(QStringLiteral("Return"));
       ASSERT_TRUE(WaitFor([&] { return about() != nullptr && about()->isActiveWindow(); }, kOrcaMs))
           << "the About menu closed before its item was chosen";
+      // The player hears where the about screen put the focus before closing
+      // it. Orca reads a focus event only while its window is active: closed
+      // before Orca came to it, the about screen is never told, Orca's place
+      // stays on the menu item, and the item's next focus is no news to it.
+      EXPECT_TRUE(orca_.Hear(QStringLiteral("Close push button")));
       Click(Controls(about()).cmdClose);
       ASSERT_TRUE(WaitFor([&] { return !about()->isVisible(); }, kOrcaMs));
     }
