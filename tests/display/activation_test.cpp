@@ -892,6 +892,12 @@ class WaylandActivationTest : public ActivationFixture {
     ASSERT_TRUE(WaitFor([&] { return !about()->isVisible() && math()->isVisible() && Active(math()); }))
         << "Close did not bring back the quiz screen";
   }
+  // The quiz screen as the player left it: the same questions, and the "5"
+  // typed into row 1 (TypeInRowOne) still there.
+  void ExpectRowsKept(const QStringList& questions) {
+    EXPECT_EQ(Questions(), questions) << "the questions were replaced";
+    EXPECT_EQ(box(1)->text(), "5") << "the typed answer is gone";
+  }
   // The player types text into row 1, which has the keyboard.
   void TypeInRowOne(const QString& text) {
     ASSERT_TRUE(WaitFor([&] { return Active(math()) && focusRow() == 1; }))
@@ -963,8 +969,7 @@ TEST_F(WaylandActivationTest, PlayAndExitGameFollowTheResumeFlag) {
   EXPECT_TRUE(WaitFor([&] { return Active(math()); })) << "the quiz screen is not active after No";
   ExpectNoActivation("Exit Game answered No");
   EXPECT_FALSE(start()->isVisible());
-  EXPECT_EQ(Questions(), first);
-  EXPECT_EQ(box(1)->text(), "5");
+  ExpectRowsKept(first);
   TypeInRowOne(QStringLiteral("7"));  // the keyboard is back in row 1
 
   news_.Step("Exit Game, Yes");
@@ -989,8 +994,7 @@ TEST_F(WaylandActivationTest, PlayAndExitGameFollowTheResumeFlag) {
   Play();
   ExpectOneActivation("Play after Exit Game, flag \"1\"", 0);
   EXPECT_EQ(Flag(), "1");
-  EXPECT_EQ(Questions(), kept);
-  EXPECT_EQ(box(1)->text(), "5");
+  ExpectRowsKept(kept);
 }
 
 // About shows the about screen and is no activation; its Close, clicked or
@@ -1004,11 +1008,7 @@ TEST_F(WaylandActivationTest, TheAboutScreensCloseByClickOrKeyKeepsTheRows) {
     SCOPED_TRACE(key.isEmpty() ? "a click" : key.toStdString());
     Mark();
     news_.Step("About");
-    About();
-    if (!WaitFor([&] { return Active(about()); }, 5000)) {
-      Note("the compositor left " + Name(QApplication::activeWindow()) + " active when the about screen appeared");
-      ClickWindow(about());
-    }
+    AboutActive();
     ExpectNoActivation("About");
     EXPECT_TRUE(math()->isVisible());
     EXPECT_TRUE(Controls(about()).cmdClose->hasFocus()) << "Close does not have the focus";
@@ -1016,8 +1016,7 @@ TEST_F(WaylandActivationTest, TheAboutScreensCloseByClickOrKeyKeepsTheRows) {
     CloseAbout(key);
     ExpectOneActivation("Close", 0);
     EXPECT_EQ(Flag(), "1");
-    EXPECT_EQ(Questions(), questions);
-    EXPECT_EQ(box(1)->text(), "5");
+    ExpectRowsKept(questions);
   }
 }
 
@@ -1046,8 +1045,7 @@ TEST_F(WaylandActivationTest, AClickOnTheQuizWhileTheAboutScreenIsShownIsAnActiv
   Mark();
   ClickWindow(math());
   ExpectOneActivation("a click on the quiz screen, flag \"1\"", 0);
-  EXPECT_EQ(Questions(), kept);
-  EXPECT_EQ(box(1)->text(), "5");
+  ExpectRowsKept(kept);
 }
 
 // The about screen closed from its frame while it is active: it is discarded
@@ -1117,8 +1115,7 @@ TEST_F(WaylandActivationTest, TheAboutScreenClosedFromItsFrameWhileTheQuizIsActi
   } else {
     ExpectNoActivation("the about screen closed from its frame while the quiz screen is active");
     EXPECT_EQ(Flag(), "none");
-    EXPECT_EQ(Questions(), questions);
-    EXPECT_EQ(box(1)->text(), "5");
+    ExpectRowsKept(questions);
     AboutActive();  // made again, flag "0"
     Mark();
     ClickWindow(math());
